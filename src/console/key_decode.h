@@ -1,0 +1,28 @@
+// Keyboard decoding: the bytes DOS function 07h delivers (the IBM PC's
+// two-byte codes, VT100/VT220 escape sequences) become the line editor's key
+// codes.
+#pragma once
+
+namespace console {
+
+enum Key : int {
+    KeyInsertToggle = 1,
+    KeyEnter = 13,
+    KeyKill = 21,
+    KeyDeleteLeft = 127,
+    KeyF1 = 129,
+    KeyDelete = 130,
+    KeyUp = 131,
+    KeyDown = 132,
+    KeyLeft = 133,
+    KeyRight = 134,
+    KeyPageUp = 135,
+    KeyPageDown = 136,
+    KeyHome = 137,
+    KeyEnd = 138,
+};
+
+// The next key code, never 0; refused bytes sound the bell and are skipped.
+int get_key();
+
+} // namespace console

@@ -1,0 +1,36 @@
+// Screen control for the line editor: ANSI sequences on the standard-output
+// stream, or the video BIOS when IBM mode is on.
+//
+// Sequences written without IBM mode:
+//   ESC 7 (save cursor)  ESC 8 (restore cursor)  ESC [ n D (left)
+//   ESC [ n C (right)    ESC [ K (erase to end of line)
+#pragma once
+
+namespace console {
+
+void con_bell();
+void cur_save();
+void cur_restore();
+void cur_left(int n);
+void cur_right(int n);
+void erase_eol();
+
+// Insert (1) or overwrite (0) mode of the line editor; 0 at start.
+int insert_mode();
+void set_insert_mode(int on);
+
+// Puts ch at index pos of line (inserting or overwriting, the line kept to
+// at most 132 characters) and redraws from pos.
+void put_char_at(int ch, int pos, char* line);
+// Removes the character at p from its line and redraws the rest.
+void del_char(char* p);
+
+void set_ibm_mode();
+int ibm_mode();
+
+void bios_get_cursor(int* row, int* column);
+void bios_set_cursor(int row, int column);
+void bios_clear_window(int top, int left, int bottom, int right);
+void bios_clear_screen();
+
+} // namespace console

@@ -1,0 +1,67 @@
+// Console handles 0 and 1, the standard library's text-mode streams, and
+// the test seams that point them at memory.
+//
+//   02h  display_output     one byte to handle 1 (buffered; control-C is
+//                           delivered here)
+//   07h  direct_input       one byte from handle 0, no echo, no control-C check
+//   0Bh  check_input_status only gives the layer its chance to deliver control-C
+//   0Ch  flush_and_input    discards type-ahead, then reads as 07h
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// 02h. The byte goes to handle 1 (so it follows redirection). Output is
+// buffered by the layer and flushed before any other service, before the
+// stream writes below, before a child starts, before a handle is redirected
+// or restored, and at exit. A pending control-C is delivered first.
+void display_output(uint8_t ch);
+
+// 07h. Next byte of handle 0, 0..255. From a terminal it is read with echo,
+// line buffering and signal keys off; the key sequences of today's terminals
+// (ESC O P, ESC [ H, ...) are handed on as the bytes of the key the shell
+// knows. From a file or pipe it is read as a host text stream: LF and CR LF
+// both arrive as one CR. End of input ends the program as `exit` does.
+int direct_input();
+
+// 0Bh. Delivers a pending control-C; the answer is not needed by the shell.
+void check_input_status();
+
+// 0Ch with 07h: discards type-ahead, then reads one byte as 07h does.
+int flush_and_input();
+
+// Flushes everything the layer holds for handle 1.
+void flush_output();
+
+// The standard library's standard-output stream (the line editor's echo and
+// control sequences). Text mode: a line feed is written as CR LF. The stream
+// shares order with 02h output; stream_flush makes it visible.
+void stream_putc(int ch);
+void stream_write(std::string_view text);
+void stream_flush();
+
+// The standard error stream (option parser, start-up failures). Text mode,
+// unbuffered: each call reaches handle 2 at once, after 02h output is flushed.
+void error_write(std::string_view text);
+
+// Host text of a system error number (the C library's strerror).
+const char* system_error_text(int host_errno);
+
+// ---- Test seams ---------------------------------------------------------
+// Everything written to handle 1 (02h and the stream) is appended to *sink
+// instead of reaching the host; nullptr ends the capture.
+void capture_output(std::string* sink);
+// Everything written to the standard error stream is appended to *sink.
+void capture_error(std::string* sink);
+// Later 07h/0Ch reads take their bytes from keys (copied), untranslated;
+// running out of fed keys aborts the process, so a test never exits quietly.
+// An empty view ends the feed.
+void feed_input(std::string_view keys);
+// Number of fed keys not yet read.
+size_t fed_input_left();
+
+} // namespace dos

@@ -1,0 +1,97 @@
+// Drives, directories, file names, handles and text files.
+//
+// Drives are letters mapped to host directories: C: is the host root and the
+// current drive, its current directory the host working directory at start;
+// HOB_DRIVES ("D=/home/me/dos;E=/mnt/usb") maps more. The host working
+// directory always equals the current directory of the current drive.
+//
+// Every file name the shell hands to the system goes through translate_path:
+// an optional drive letter and colon, '\' and '/' both separators, relative
+// to the drive's current directory; a component that differs only in letter
+// case is found where the exact name does not exist.
+//
+//   0Eh select_disk   19h current_disk   3Bh change_dir   47h get_current_dir
+//   4300h get_attributes   3Dh/3Ch open_handle   3Eh close_handle
+//   46h force_duplicate    42h seek_end
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace dos {
+
+// DOS error codes the layer gives (host errno values are mapped by one table).
+enum DosError : int {
+    ErrInvalidFunction = 1,
+    ErrFileNotFound = 2,
+    ErrPathNotFound = 3,
+    ErrTooManyOpenFiles = 4,
+    ErrAccessDenied = 5,
+    ErrInvalidHandle = 6,
+    ErrArenaTrashed = 7,
+    ErrNotEnoughMemory = 8,
+    ErrBadEnvironment = 10,
+    ErrBadFormat = 11,
+    ErrInvalidAccess = 12,
+    ErrInvalidData = 13,
+    ErrInvalidDrive = 15,
+};
+
+// Maps a host errno value to a DOS error code.
+int dos_error_from_host(int host_errno);
+
+// Translates a DOS-style or host file name to a host path. Returns 0, or a
+// DOS error code (15 for a drive that is not mapped).
+int translate_path(const char* name, std::string& host_path);
+
+// 0Eh: makes drive (0 = A) current when it is mapped; otherwise nothing.
+void select_disk(int drive);
+// 19h: the current drive, 0 = A.
+int current_disk();
+// 3Bh: 0 or a DOS error code; the host working directory follows.
+int change_dir(const char* path);
+// 47h: the current directory of drive (0 = default, 1 = A, ...) in DOS form:
+// components joined by backslashes, no drive, no leading backslash. Writes at
+// most 64 bytes with the terminator (a longer path is cut). 0 or 15.
+int get_current_dir(int drive, char* buffer64);
+
+// 4300h: 0 and the DOS attribute bits, or a DOS error code.
+int get_attributes(const char* name, uint16_t* attributes);
+// The C library's stat: 0 when the name exists (its mode in *mode, with
+// 0x4000 for a directory), else a DOS error code.
+int file_mode(const char* name, unsigned* mode);
+
+// Open modes of the shell's redirection and files.
+enum class OpenMode {
+    Read,         // read only
+    WriteCreate,  // read and write, create if missing, truncate
+    AppendCreate, // read and write, create if missing, append
+    Console,      // the console device "con", read and write, append
+};
+
+// Opens a handle. Returns 0 and the handle, or the host error number (the
+// 1010 message shows the platform's own number).
+int open_handle(const char* name, OpenMode mode, int* handle);
+int close_handle(int handle);
+// 46h: makes target refer to the same file as handle.
+int force_duplicate(int handle, int target);
+// Moves the file position of handle to the end of its file.
+int seek_end(int handle);
+// Returns 1 when output written to handle 1 since it was last made to refer
+// to a file could not all be written (a full disk, an I/O error); clears it.
+int take_output_fault();
+
+// A text-mode file of the C library: reading drops a CR in front of a LF and
+// ends at a control-Z; writing turns LF into CR LF.
+struct TextFile;
+TextFile* text_open(const char* name, bool for_writing);
+// fgets: at most size - 1 bytes, stops after a LF, terminates; nullptr at the
+// end of the file with nothing read. The line may hold NUL bytes.
+char* text_gets(char* buffer, size_t size, TextFile* file);
+// Number of bytes the last text_gets stored (before its terminator).
+size_t text_last_length(TextFile* file);
+int text_write(TextFile* file, const char* data, size_t size);
+int text_close(TextFile* file);
+
+} // namespace dos
