@@ -67,12 +67,14 @@ enum class OpenMode {
     Read,         // read only
     WriteCreate,  // read and write, create if missing, truncate
     AppendCreate, // read and write, create if missing, append
-    Console,      // the console device "con", read and write, append
 };
 
 // Opens a handle. Returns 0 and the handle, or the host error number (the
 // 1010 message shows the platform's own number).
 int open_handle(const char* name, OpenMode mode, int* handle);
+// The console device "con" for handle 0 or 1: the file that handle referred
+// to when the program started. Returns 0 and a new handle, or a host errno.
+int open_console(int for_handle, int* handle);
 int close_handle(int handle);
 // 46h: makes target refer to the same file as handle.
 int force_duplicate(int handle, int target);

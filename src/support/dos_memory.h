@@ -44,11 +44,23 @@ void* near_alloc(size_t size);
 void near_free(void* block);
 uint16_t near_offset(const void* block);
 
+// The C library's heap (calloc and free) for the shell's records: macro
+// records and texts, installed names, the logical-name table. Zero-filled;
+// nullptr when the heap refuses (or the test fault seam says so).
+void* heap_alloc(size_t size);
+void heap_free(void* block);
+
 // 52h: far pointer into DOS's tables; the word at -2 is the first control
 // block's segment.
 uint32_t list_of_lists();
 
 // ---- Test seams ---------------------------------------------------------
+// Fault injection: the nth call from now (1 = the next) of the kind fails;
+// 0 disarms. Also armed at start from HOB_TEST_FAULT, e.g. "open:2,heap:1".
+// A heap limit (HOB_TEST_HEAP_LIMIT) refuses every heap_alloc above it.
+enum class Fault { NearAlloc, HeapAlloc, Open };
+void fail_nth(Fault kind, int n);
+void set_heap_limit(size_t bytes); // 0 = no limit
 void far_poke8(uint32_t far_address, uint8_t value);
 void far_poke16(uint32_t far_address, uint16_t value);
 

@@ -1,0 +1,49 @@
+// Hooks between the files of the DOS service layer; nothing outside
+// src/support/ includes this header.
+#pragma once
+
+#include <cstddef>
+
+#include "support/dos_memory.h"
+
+namespace dos::internal {
+
+// ---- Console and terminal ----
+// Takes over the terminal when handle 0 is one; reads the console test seams
+// (HOB_TEST_SYNC_FD).
+void console_init();
+// Handle 0 or 1 now refers to another file (after force_duplicate).
+void handles_changed();
+// Before a child runs: the terminal back in its own state; afterwards the
+// shell's state again.
+void terminal_user_mode();
+void terminal_shell_mode();
+// Before a child runs: moves handle 0 back over input the layer read ahead.
+void prepare_stdin_for_child();
+// The host file of handle 0 or 1 as it was at start (the "con" device).
+int original_handle(int handle);
+// Bytes straight to the terminal the program started on (the video BIOS).
+void screen_write(const char* data, size_t size);
+
+// ---- Control-C ----
+void break_init();
+// Called inside 02h and 0Bh: runs the vector's handler for a pending break.
+void deliver_pending_break();
+
+// ---- Memory ----
+void memory_init(int argc, char** argv, char** envp);
+
+// ---- Drives ----
+void drives_init();
+
+// ---- Video ----
+// Bytes that reached the terminal, for the cursor model.
+void cursor_track(const char* data, size_t size);
+// A child may have written to the terminal: the model may be stale.
+void cursor_stale();
+
+// ---- Faults ----
+// True when the armed fault of this kind fires on this call.
+bool fault_hit(Fault kind);
+
+} // namespace dos::internal
