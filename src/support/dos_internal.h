@@ -24,6 +24,12 @@ void prepare_stdin_for_child();
 int original_handle(int handle);
 // Bytes straight to the terminal the program started on (the video BIOS).
 void screen_write(const char* data, size_t size);
+// Puts bytes in front of the read-ahead of handle 0 (keys that arrived
+// while the video BIOS waited for a cursor report).
+void push_input(const char* data, size_t size);
+// True when output to handle 1 could not all be written since the last call
+// (a full disk, an I/O error); clears the mark.
+bool output_fault_take();
 
 // ---- Control-C ----
 void break_init();

@@ -39,6 +39,8 @@ void terminal_shell_mode() {}
 void prepare_stdin_for_child() {}
 int original_handle(int handle) { return handle; }
 void screen_write(const char*, size_t) {}
+void push_input(const char*, size_t) {}
+bool output_fault_take() { return false; }
 void break_init() {}
 void deliver_pending_break() {}
 } // namespace internal
