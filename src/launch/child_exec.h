@@ -1,0 +1,29 @@
+// Starting programs: directly through DOS EXEC, or through the command
+// processor named by COMSPEC with "/C" and the line.
+#pragma once
+
+#include <cstdint>
+
+#include "support/dos_regs.h"
+
+namespace launch {
+
+// Starts path with the command tail text; 0 when DOS started it (its code in
+// last_rcl and last_rch), otherwise the DOS error code. Prints nothing on
+// failure.
+int run_program(const char* path, const char* text);
+
+// Hands line to the command processor. 0 when it ran, or when COMSPEC is
+// missing or names no file (reported here); otherwise the DOS error code.
+int run_comspec(const char* line);
+
+// 4B00h with the break stub in the control-C vector; 1 on failure.
+int exec_child(dos::Regs* block);
+
+uint8_t last_rcl();
+uint8_t last_rch();
+
+// The control-C handler while a child runs: asks DOS to end the child.
+int break_stub();
+
+} // namespace launch

@@ -1,0 +1,36 @@
+// The shell's own environment block (DOS format: NAME=VALUE strings each
+// ended by NUL, then one more NUL), handed to every child by segment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace names {
+
+constexpr size_t env_area_size = 2016; // 2,001 bytes of room and alignment
+constexpr size_t env_room = 2001;
+constexpr size_t eset_name_size = 80;  // names of up to 79 characters
+
+// Builds the block: a copy of the parent's, or a fresh one holding
+// MFILE=<macro file> (option -p, or no parent environment).
+void env_init();
+
+// The value of name (folded to upper case in place), or nullptr. Points into
+// the block until the next env_set.
+char* env_get(char* name);
+// The same for a name that must not change (copied and folded).
+const char* env_lookup(const char* name);
+
+// Removes name and, unless value is null or empty, appends NAME=value.
+// Returns 0, or 1 when the entry does not fit the block: then a message is
+// printed, code 1012 raised, and the block is unchanged (the old entry kept).
+int env_set(char* name, const char* value);
+
+// The `eset` statement with the text after its keyword.
+void eset(const char* text);
+
+uint16_t env_segment();
+// The first entry of the block (entries follow each other to the empty one).
+const char* env_first();
+
+} // namespace names

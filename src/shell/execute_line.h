@@ -1,0 +1,21 @@
+// The line execution pipeline: one command line prepared, classified and
+// dispatched; with no line, the interactive loop.
+#pragma once
+
+namespace shell {
+
+// line is a writable 134-byte store, or nullptr for the interactive loop
+// (which returns only when the command processor cannot be started).
+void execute_line(char* line);
+
+// The execution level: 1 for typed lines, one more for each macro level.
+int exec_level();
+void set_exec_level(int level);
+
+// lname_expand over line unless it is a `set` or `showl` line.
+void subst_names(char* line);
+
+// The output of `write` and `writeln`, with its backslash escapes.
+void write_escaped(const char* text);
+
+} // namespace shell

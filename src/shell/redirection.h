@@ -1,0 +1,16 @@
+// The shell's own "<", ">" and ">>" redirection, kept by execution level.
+#pragma once
+
+namespace shell {
+
+// Performs and removes the redirections of line; 0, or non-zero when an
+// open failed (message and code 1010 or 1011 already given).
+int redirect_line(char* line);
+// Gives handles 1 and 0 back to the console when this level or an inner one
+// redirected them.
+void restore_console();
+// 1 while standard output is redirected by the shell.
+int output_redirected();
+void redirection_reset();
+
+} // namespace shell
