@@ -9,14 +9,17 @@
 
 namespace support {
 
-// Value types of an option row (bits 7 to 10 of the row's first word).
+// Value types of an option row (bits 7 to 10 of the row's first word), with
+// the object the row's variable must point at. Types 4 and 7 to 15 are not
+// valid: their use prints an internal error and they are left out of the
+// listing.
 enum OptionType : uint16_t {
-    OptNumber = 0,   // signed 16-bit integer
-    OptSwitch = 1,   // 16-bit flag, set to 1
-    OptChar = 2,     // one byte
-    OptText = 3,     // const char*: points into the argument
-    OptPath = 5,     // const char*: as OptText
-    OptTextCopy = 6, // a text store, copied into
+    OptNumber = 0,   // int16_t (or uint16_t, which sees -1 as 65535)
+    OptSwitch = 1,   // uint16_t (or int16_t), set to 1
+    OptChar = 2,     // char
+    OptText = 3,     // const char*, set to point into the argument
+    OptPath = 5,     // const char*, as OptText
+    OptTextCopy = 6, // char[store_size]; a longer value is cut to store_size - 1
 };
 
 constexpr uint16_t option_word(char letter, uint16_t type) {
