@@ -24,7 +24,11 @@ struct PartStore {
 
 // Splits spec (unchanged) into its parts; returns the set of parts present,
 // 0 for an empty spec, or -1 for a malformed one (the parts then keep what
-// was written before the fault).
+// was written before the fault). Each given store is first emptied, so none
+// may overlap spec. Malformed: more than one character, or none, in front of
+// the first colon; more than 60 characters before the last backslash; more
+// than 8 characters of name before a dot; an extension of more than 4
+// characters with its dot.
 int fspec_split(const char* spec, PartStore drive, PartStore directory, PartStore name,
                 PartStore extension);
 
