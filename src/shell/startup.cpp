@@ -1,10 +1,111 @@
-// Start-up (first cut).
+// Start-up: the sign-on banner, the control-C trap, the options, the
+// environment, IBM mode, the logical-name table, the macro file, the start-up
+// macro, and then the interactive loop.
 #include "shell/startup.h"
 
-#include "support/dos_exec.h"
+#include <cstring>
+#include <string>
+
+#include "console/con_output.h"
+#include "console/screen.h"
+#include "macro/macro_commands.h"
+#include "names/environment.h"
+#include "names/logical_names.h"
+#include "shell/execute_line.h"
+#include "shell/keyword.h"
+#include "shell/status.h"
+#include "support/dos_break.h"
+#include "support/dos_console.h"
+#include "support/options.h"
 
 namespace shell {
+namespace {
 
-int start(int, char**) { dos::terminate(0); }
+constexpr const char banner[] = "HOB version 1.1";
+
+uint16_t permanent = 0;
+int16_t lname_bytes = 2048; // read as unsigned: "-l-1" means 65535
+uint16_t ibm = 0;
+char macro_file_store[macro_file_size] = "macros.hob";
+uint16_t no_redirect = 0;
+
+const support::OptionRow option_table[] = {
+    {support::option_word('p', support::OptSwitch), &permanent, "permanent mode", nullptr, 0},
+    {support::option_word('l', support::OptNumber), &lname_bytes,
+     "logical name space allocation", nullptr, 0},
+    {support::option_word('i', support::OptSwitch), &ibm, "Use IBM keyboard and screen", nullptr,
+     0},
+    {support::option_word('m', support::OptTextCopy), macro_file_store, "macro file name",
+     nullptr, macro_file_size},
+    {support::option_word('r', support::OptSwitch), &no_redirect,
+     "disable internal i/o redirection", nullptr, 0},
+};
+
+// Halves the requested size until the table can be had; at 0 it goes on
+// without one.
+void allocate_logical_names() {
+    while (names::lname_init(lname_space()) != 0) {
+        console::con_printf("Unable to allocate %u bytes for logical names\n", lname_space());
+        if (lname_space() == 0) return;
+        set_lname_space(static_cast<uint16_t>(lname_space() >> 1));
+    }
+}
+
+void run_startup_line(const char* text) {
+    char line[line_size];
+    copy_bounded(line, sizeof line, text);
+    execute_line(line);
+}
+
+} // namespace
+
+bool permanent_mode() { return permanent != 0; }
+uint16_t lname_space() { return static_cast<uint16_t>(lname_bytes); }
+void set_lname_space(uint16_t size) { lname_bytes = static_cast<int16_t>(size); }
+bool ibm_option() { return ibm != 0; }
+bool no_redirection() { return no_redirect != 0; }
+char* macro_file() { return macro_file_store; }
+
+int on_break() {
+    install_break_trap();
+    console::con_puts("[Break]\n");
+    raise_status(256);
+    return 0;
+}
+
+void install_break_trap() {
+    int failure = dos::set_break_trap(on_break);
+    if (failure != 0) {
+        std::string text = "HOB Error setting control-c trap: ";
+        text += dos::system_error_text(failure);
+        text += "\n";
+        dos::error_write(text);
+    }
+}
+
+int start(int argc, char** argv) {
+    console::con_puts(banner);
+    install_break_trap();
+    support::parse_options(argc, argv, option_table, sizeof option_table / sizeof option_table[0]);
+    names::env_init();
+    if (ibm_option()) console::set_ibm_mode();
+    allocate_logical_names();
+
+    char mfile_word[] = "mfile";
+    char* words[20];
+    for (char*& word : words) word = mfile_word + std::strlen(mfile_word);
+    words[0] = mfile_word;
+    macro::mfile_cmd(1, words);
+
+    if (macro_file()[0] != 0) {
+        run_startup_line("hobinit");
+        set_status_word(0);
+        run_startup_line("undef hobinit");
+    }
+    execute_line(nullptr);
+    // The interactive loop returns only when the command processor could
+    // not be started.
+    return 1;
+}
 
 } // namespace shell

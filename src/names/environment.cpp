@@ -1,0 +1,150 @@
+// The shell's environment block. It lives in the data segment (an area of
+// the simulated memory), paragraph-aligned, so that its segment can be
+// handed to a child in the EXEC parameter block.
+#include "names/environment.h"
+
+#include <cstring>
+
+#include "builtin/command_table.h"
+#include "console/con_output.h"
+#include "shell/keyword.h"
+#include "shell/startup.h"
+#include "shell/status.h"
+#include "support/dos_exec.h"
+#include "support/dos_memory.h"
+
+namespace names {
+namespace {
+
+char* area = nullptr;
+char* base = nullptr;
+char* end = nullptr; // the NUL that ends the block
+uint16_t segment = 0;
+
+void fold_upper_in_place(char* text) {
+    for (; *text != 0; ++text) *text = shell::fold_upper(*text);
+}
+
+char* find_end(char* p) {
+    char* limit = base + env_room;
+    while (p < limit && *p != 0) p += std::strlen(p) + 1;
+    return p < limit ? p : limit - 1;
+}
+
+void build_fresh() {
+    char* p = base;
+    std::memcpy(p, "MFILE=", 6);
+    p += 6;
+    shell::copy_bounded(p, env_room - 8, shell::macro_file());
+    p += std::strlen(p) + 1;
+    *p = 0;
+}
+
+} // namespace
+
+void env_init() {
+    area = static_cast<char*>(dos::near_alloc(env_area_size));
+    if (area == nullptr) {
+        console::con_puts("HOB Internal Error:  no room for the environment");
+        dos::terminate(1);
+    }
+    uint16_t offset = dos::near_offset(area);
+    size_t skip = (16 - offset % 16) % 16;
+    base = area + skip;
+    segment = static_cast<uint16_t>(dos::data_segment() + dos::near_offset(base) / 16);
+
+    uint16_t parent = 0;
+    dos::far_copy_in(dos::make_far(0x2C, dos::psp_segment()), 2, &parent);
+    if (parent == 0 || shell::permanent_mode()) {
+        build_fresh();
+    } else {
+        dos::far_copy_in(dos::make_far(0, parent), env_room, base);
+    }
+    end = find_end(base);
+    *end = 0;
+}
+
+char* env_get(char* name) {
+    fold_upper_in_place(name);
+    size_t n = std::strlen(name);
+    if (n == 0 || base == nullptr) return nullptr;
+    for (char* entry = base; entry < end; entry += std::strlen(entry) + 1) {
+        if (std::strncmp(entry, name, n) == 0 && entry[n] == '=') return entry + n + 1;
+    }
+    return nullptr;
+}
+
+const char* env_lookup(const char* name) {
+    char copy[shell::line_size];
+    if (!shell::copy_bounded(copy, sizeof copy, name)) return nullptr;
+    return env_get(copy);
+}
+
+int env_set(char* name, const char* value) {
+    char* old = env_get(name);
+    size_t name_length = std::strlen(name);
+    size_t old_size = old ? name_length + 1 + std::strlen(old) + 1 : 0;
+    bool deleting = value == nullptr || value[0] == 0;
+    if (!deleting) {
+        size_t used = static_cast<size_t>(end - base) - old_size;
+        size_t entry = name_length + 1 + std::strlen(value) + 1;
+        if (used + entry + 1 > env_room) {
+            shell::raise_status(1012);
+            console::con_printf("HOB Error:  no room in the environment for '%s'\n", name);
+            return 1;
+        }
+    }
+    if (old != nullptr) {
+        char* start = old - name_length - 1;
+        dos::move_bytes(start + old_size, start, static_cast<size_t>(end - start) - old_size + 1);
+        end -= old_size;
+    }
+    if (deleting) return 0;
+    char* p = end;
+    std::memcpy(p, name, name_length);
+    p += name_length;
+    *p++ = '=';
+    size_t value_length = std::strlen(value);
+    std::memcpy(p, value, value_length + 1);
+    p += value_length + 1;
+    *p = 0;
+    end = p;
+    return 0;
+}
+
+void eset(const char* text) {
+    const char* p = shell::skip_blanks(text);
+    if (*p == 0) {
+        for (const char* entry = base; *entry != 0 && shell::status_word() == 0;
+             entry += std::strlen(entry) + 1) {
+            console::con_printf("%s\n", entry);
+        }
+        return;
+    }
+    const char* equals = std::strchr(p, '=');
+    // No "=", or nothing before it: a variable needs a name.
+    if (equals == nullptr || equals == p) {
+        builtin::complain();
+        return;
+    }
+    char name[eset_name_size];
+    size_t n = static_cast<size_t>(equals - p);
+    if (n >= sizeof name) {
+        shell::raise_status(1015);
+        console::con_printf("HOB Error:  variable name longer than %d characters\n",
+                            static_cast<int>(sizeof name - 1));
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) name[i] = shell::fold_upper(p[i]);
+    name[n] = 0;
+    char value[shell::line_size];
+    shell::copy_bounded(value, sizeof value, equals + 1);
+    if (std::strcmp(name, "PATH") == 0) fold_upper_in_place(value);
+    env_set(name, value);
+}
+
+uint16_t env_segment() { return segment; }
+
+const char* env_first() { return base; }
+
+} // namespace names

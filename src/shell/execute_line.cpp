@@ -1,0 +1,320 @@
+// The line execution pipeline: preparation, classification by form, the
+// dispatch order, the statements, and the interactive loop.
+//
+// Dispatch order, first match wins: a macro in memory (unless the line
+// begins with "."), a DOS internal command, the statements com, write,
+// writeln, writeni, pwrite, eset, goto, return, abort, a "?" computation, a
+// built-in command, an installed name, a macro from the macro file, and
+// finally the command processor.
+#include "shell/execute_line.h"
+
+#include <cstring>
+
+#include "builtin/command_table.h"
+#include "builtin/installed_names.h"
+#include "compute/computations.h"
+#include "compute/fspec.h"
+#include "console/con_output.h"
+#include "console/line_editor.h"
+#include "console/prompt.h"
+#include "launch/child_exec.h"
+#include "launch/dos_errors.h"
+#include "macro/macro_store.h"
+#include "names/environment.h"
+#include "names/logical_names.h"
+#include "shell/keyword.h"
+#include "shell/macro_runner.h"
+#include "shell/redirection.h"
+#include "shell/startup.h"
+#include "shell/status.h"
+#include "shell/words.h"
+#include "support/dos_regs.h"
+
+namespace shell {
+namespace {
+
+constexpr char keyword_delims[] = " \t-+/><|";
+constexpr size_t keyword_size = 30;
+
+// Always handed to the command processor. "cd", "cls", "set" and "echo" are
+// the shell's own.
+constexpr const char* dos_commands[] = {
+    "break", "chdir", "copy", "ctty", "date", "del", "dir",    "mkdir", "md",
+    "ren",   "rmdir", "rd",   "time", "type", "ver", "verify", "vol",   "",
+};
+static_assert(sizeof dos_commands / sizeof dos_commands[0] == 18);
+
+int level = 1;
+
+// The working stores of one invocation; each call has its own, so nested
+// macro levels share nothing.
+struct Invocation {
+    char line[line_size] = {};
+    char keyword[keyword_size] = {};
+    char* rest = nullptr;
+    bool dot = false;
+    bool from_caller = false;
+    macro::MacroRecord* open_macro = nullptr;
+    char* words[word_slots] = {};
+};
+
+// Where an invocation goes next. Continue: the step done, go on with the
+// following one; Prepare: a computation left a line to prepare again.
+enum class Next { Continue, EndOfLine, Return, Prepare, Macro, CommandProcessor };
+
+void remove_leading_white(char* line) {
+    char* p = skip_blanks(line);
+    if (p != line) std::memmove(line, p, std::strlen(p) + 1);
+}
+
+Next prepare(Invocation& inv) {
+    inv.open_macro = nullptr;
+    remove_leading_white(inv.line);
+    if (char* comment = std::strchr(inv.line, '{')) *comment = 0;
+    if (echo_on() && inv.from_caller && inv.line[0] != 0) {
+        if (status_word() != 0) return Next::Return;
+        console::con_printf("\n<M>%s\n", inv.line);
+    }
+    if (std::strchr(inv.line, '|') == nullptr && !output_redirected() && !no_redirection()) {
+        if (redirect_line(inv.line) != 0) return Next::EndOfLine;
+    }
+    inv.dot = inv.line[0] == '.';
+    if (inv.dot) std::memmove(inv.line, inv.line + 1, std::strlen(inv.line));
+    // A first word longer than the keyword store is cut to it; the length
+    // test below then refuses it.
+    inv.rest = span_copy(inv.line, inv.keyword, keyword_size, keyword_delims);
+    if (inv.keyword[0] == 0) return Next::EndOfLine;
+    return Next::Continue;
+}
+
+// 'readme.txt /p' becomes 'exttrap .txt readme.txt /p'.
+Next extension_trap(Invocation& inv, const char* extension) {
+    if (!inv.dot) {
+        inv.open_macro = macro::mopen("exttrap", nullptr);
+        if (inv.open_macro == nullptr) {
+            console::con_puts("HOB Error:  macro 'exttrap' not loaded");
+            raise_status(1008);
+            return Next::EndOfLine;
+        }
+    }
+    char rewritten[line_size];
+    size_t need = 7 + 1 + std::strlen(extension) + 1 + std::strlen(inv.line);
+    if (need > line_max) {
+        if (inv.open_macro != nullptr) macro::mclose(inv.open_macro);
+        inv.open_macro = nullptr;
+        raise_status(1013);
+        console::con_printf("HOB Error:  line too long for the extension trap\n");
+        return Next::EndOfLine;
+    }
+    std::strcpy(rewritten, "exttrap ");
+    std::strcat(rewritten, extension);
+    std::strcat(rewritten, " ");
+    std::strcat(rewritten, inv.line);
+    std::strcpy(inv.line, rewritten);
+    std::strcpy(inv.keyword, "exttrap");
+    inv.rest = inv.line + 7;
+    return Next::Macro;
+}
+
+Next classify(Invocation& inv) {
+    char drive[3], directory[keyword_size + 1], name[keyword_size], extension[keyword_size];
+    int form = compute::fspec_split(inv.keyword, {drive, sizeof drive},
+                                    {directory, sizeof directory}, {name, sizeof name},
+                                    {extension, sizeof extension});
+    if (form == compute::FsDrive) {
+        dos::Regs r;
+        r.fn = 0x0E;
+        r.dx = static_cast<uint16_t>(fold_upper(inv.keyword[0]) - 'A') & 0xFF;
+        dos::doscall(&r);
+        return Next::EndOfLine;
+    }
+    if (form == (compute::FsName | compute::FsExtension)) return extension_trap(inv, extension);
+    if (std::strlen(inv.keyword) > 8) {
+        raise_status(1009);
+        console::con_printf("HOB Error:  keyword '%s' too long\n", inv.keyword);
+        return Next::EndOfLine;
+    }
+    return Next::Continue;
+}
+
+bool is_statement(const Invocation& inv, const char* word) { return kwmatch(inv.keyword, word); }
+
+// The statements goto, return and abort; only a macro line may use them.
+Next macro_only(Invocation& inv, char* caller, int code, const char* name) {
+    if (caller == nullptr) {
+        console::con_printf("\nHOB Error:  %s can't be used at command level\n", name);
+        return Next::EndOfLine;
+    }
+    if (code == ST_GOTO) {
+        break_poll();
+        std::strcpy(caller, inv.line);
+    }
+    raise_status(code);
+    return Next::Return;
+}
+
+Next dispatch(Invocation& inv, char* caller) {
+    if (!inv.dot) {
+        inv.open_macro = macro::mopen(inv.keyword, nullptr);
+        if (inv.open_macro != nullptr) return Next::Macro;
+    }
+    if (kwlookup(inv.line, dos_commands) != 0) return Next::CommandProcessor;
+    if (is_statement(inv, "com")) {
+        char* text = skip_blanks(inv.rest);
+        std::memmove(inv.line, text, std::strlen(text) + 1);
+        return Next::CommandProcessor;
+    }
+    if (is_statement(inv, "write")) {
+        write_escaped(inv.rest);
+        return Next::EndOfLine;
+    }
+    if (is_statement(inv, "writeln")) {
+        write_escaped(inv.rest);
+        console::con_putc('\n');
+        return Next::EndOfLine;
+    }
+    if (is_statement(inv, "writeni")) {
+        console::con_printf("%s", skip_blanks(inv.rest));
+        return Next::EndOfLine;
+    }
+    if (is_statement(inv, "pwrite")) {
+        console::prompt_expand(skip_blanks(inv.rest));
+        return Next::EndOfLine;
+    }
+    if (is_statement(inv, "eset")) {
+        break_poll();
+        names::eset(inv.rest);
+        return Next::EndOfLine;
+    }
+    if (is_statement(inv, "goto")) return macro_only(inv, caller, ST_GOTO, "goto");
+    if (is_statement(inv, "return")) return macro_only(inv, caller, ST_RETURN, "return");
+    if (is_statement(inv, "abort")) return macro_only(inv, caller, 1001, "abort");
+    if (inv.keyword[0] == '?') {
+        int count = split_words(inv.line, inv.words, word_slots);
+        compute::compute(inv.line, count, inv.words);
+        return Next::Prepare;
+    }
+    if (int position = builtin::builtin_lookup(inv.line)) {
+        int count = split_words(inv.line, inv.words, word_slots);
+        builtin::run_builtin(position, count, inv.words);
+        return Next::EndOfLine;
+    }
+    if (int position = builtin::installed_lookup(inv.line)) {
+        if (std::strpbrk(inv.line, "<>|") != nullptr) {
+            console::con_puts("(not using installed path due to redirection)");
+            return Next::Macro;
+        }
+        if (launch::run_program(builtin::installed_path(position), inv.rest) != 0) {
+            console::con_printf("ERROR: installed function %s = %s failed\n",
+                                builtin::installed_name(position),
+                                builtin::installed_path(position));
+            raise_status(1002);
+        }
+        return Next::EndOfLine;
+    }
+    return Next::Macro;
+}
+
+Next macro_branch(Invocation& inv) {
+    if (inv.dot) return Next::CommandProcessor;
+    if (inv.open_macro == nullptr) {
+        inv.open_macro = macro::mopen(inv.keyword, macro_file());
+        if (inv.open_macro == nullptr) return Next::CommandProcessor;
+    }
+    run_macro(inv.line, inv.words, inv.open_macro);
+    return Next::EndOfLine;
+}
+
+Next command_processor(Invocation& inv) {
+    int failure = launch::run_comspec(inv.line);
+    if (failure == 0) return Next::EndOfLine;
+    launch::dos_error_tail(failure, " while invoking command.com");
+    return Next::Return;
+}
+
+// Prepares and runs the line in inv.line until it needs End of line or an
+// early return.
+Next run_prepared(Invocation& inv, char* caller) {
+    for (;;) {
+        Next next = prepare(inv);
+        if (next != Next::Continue) return next;
+        next = classify(inv);
+        if (next == Next::Continue) next = dispatch(inv, caller);
+        if (next == Next::Prepare) continue; // a computation left its rest
+        if (next == Next::Macro) next = macro_branch(inv);
+        if (next == Next::CommandProcessor) next = command_processor(inv);
+        return next;
+    }
+}
+
+} // namespace
+
+int exec_level() { return level; }
+void set_exec_level(int value) { level = value; }
+
+void subst_names(char* line) {
+    if (kwmatch(line, "set") || kwmatch(line, "showl")) return;
+    names::lname_expand(line);
+}
+
+void write_escaped(const char* text) {
+    const char* p = skip_blanks(text);
+    while (*p != 0) {
+        if (status_word() != 0) return;
+        unsigned char c = static_cast<unsigned char>(*p++);
+        if (c == '\\') {
+            if (*p == 0) return;
+            c = static_cast<unsigned char>(fold_lower(*p++));
+            unsigned value = c;
+            switch (c) {
+            case 'e': value = 27; break;
+            case 'n': value = '\n'; break;
+            case 's': value = ' '; break;
+            case 't': value = '\t'; break;
+            default:
+                if (c >= '0' && c <= '9') {
+                    // "\0" then digits is octal (8 and 9 still weigh 8 and 9);
+                    // "\1" to "\9" start a decimal number.
+                    unsigned base = c == '0' ? 8 : 10;
+                    value = c == '0' ? 0 : c - '0';
+                    while (*p >= '0' && *p <= '9') value = value * base + (*p++ - '0');
+                }
+                break;
+            }
+            c = static_cast<unsigned char>(value & 0xFF);
+        }
+        console::con_putc(c);
+    }
+}
+
+void execute_line(char* caller) {
+    Invocation inv;
+    inv.from_caller = caller != nullptr;
+    Next next = Next::EndOfLine;
+    if (caller != nullptr) {
+        if (status_word() != 0) return;
+        copy_bounded(inv.line, line_size, caller);
+        next = run_prepared(inv, caller);
+    }
+    for (;;) {
+        if (next == Next::Return) return;
+        restore_console();
+        if (caller != nullptr) return;
+        set_in_macro(false);
+        do {
+            set_status_word(0);
+            console::show_prompt();
+        } while (status_word() != 0);
+        console::edit_line(inv.line);
+        set_status_word(0);
+        if (inv.line[0] == 0) {
+            next = Next::EndOfLine;
+            continue;
+        }
+        subst_env(inv.line);
+        subst_names(inv.line);
+        next = run_prepared(inv, nullptr);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,141 @@
+// The shell's own redirection: ">" and ">>" on handle 1, "<" on handle 0,
+// performed around any command and undone at the execution level that made
+// it. "%>" and "%<" escape the first ">" or "<" of a line.
+#include "shell/redirection.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/con_output.h"
+#include "shell/execute_line.h"
+#include "shell/keyword.h"
+#include "shell/status.h"
+#include "support/dos_console.h"
+#include "support/dos_files.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t redir_name_size = 66;
+
+int out_redir_level = 0;
+int in_redir_level = 0;
+char redir_name[redir_name_size];
+// The output file's name, kept for the write-failure notice.
+char out_name[redir_name_size];
+
+// Takes the name that starts at start and runs to the first character of
+// stops (or the end) into redir_name; removes from from through the name.
+// Returns 0, or ENAMETOOLONG when the name does not fit the store (the
+// start of the name is then in redir_name, for the message).
+int take_name(char* from, char* start, const char* stops) {
+    char* end = start + std::strcspn(start, stops);
+    size_t n = static_cast<size_t>(end - start);
+    int result = 0;
+    if (n >= redir_name_size) {
+        n = redir_name_size - 1;
+        result = ENAMETOOLONG;
+    }
+    std::memcpy(redir_name, start, n);
+    redir_name[n] = 0;
+    std::memmove(from, end, std::strlen(end) + 1);
+    return result;
+}
+
+// Removes the "%" before position p.
+void unescape(char* p) { std::memmove(p - 1, p, std::strlen(p) + 1); }
+
+int redirect_output(char* line) {
+    char* gt = std::strchr(line, '>');
+    if (gt == nullptr) return 0;
+    if (gt > line && gt[-1] == '%') {
+        unescape(gt);
+        return 0;
+    }
+    bool append = gt[1] == '>';
+    int failure = take_name(gt, gt + (append ? 2 : 1), " \t<");
+    int handle = -1;
+    if (failure == 0) {
+        failure = dos::open_handle(redir_name, append ? dos::OpenMode::AppendCreate
+                                                      : dos::OpenMode::WriteCreate,
+                                   &handle);
+    }
+    if (failure != 0) {
+        raise_status(1010);
+        console::con_printf("HOB Error:  can't open '%s' for output (%d)\n", redir_name, failure);
+        return 1;
+    }
+    if (append) dos::seek_end(handle);
+    dos::flush_output();
+    dos::take_output_fault(); // what failed on the console before is no concern here
+    dos::force_duplicate(handle, 1);
+    dos::close_handle(handle);
+    copy_bounded(out_name, sizeof out_name, redir_name);
+    out_redir_level = exec_level();
+    return 0;
+}
+
+int redirect_input(char* line) {
+    char* lt = std::strchr(line, '<');
+    if (lt == nullptr) return 0;
+    if (lt > line && lt[-1] == '%') {
+        unescape(lt);
+        return 0;
+    }
+    int failure = take_name(lt, lt + 1, " \t");
+    int handle = -1;
+    if (failure == 0) failure = dos::open_handle(redir_name, dos::OpenMode::Read, &handle);
+    if (failure != 0) {
+        raise_status(1011);
+        console::con_printf("HOB Error:  can't open '%s' for input", redir_name);
+        return 1;
+    }
+    dos::force_duplicate(handle, 0);
+    dos::close_handle(handle);
+    in_redir_level = exec_level();
+    return 0;
+}
+
+void back_to_console(int handle_number) {
+    int handle = -1;
+    if (dos::open_console(handle_number, &handle) != 0) return;
+    dos::force_duplicate(handle, handle_number);
+    dos::close_handle(handle);
+}
+
+} // namespace
+
+int redirect_line(char* line) {
+    if (redirect_output(line) != 0) return 1;
+    if (in_redir_level == 0 && redirect_input(line) != 0) return 1;
+    return 0;
+}
+
+void restore_console() {
+    if (out_redir_level != 0 && out_redir_level >= exec_level()) {
+        dos::flush_output();
+        bool lost = dos::take_output_fault() != 0;
+        back_to_console(1);
+        out_redir_level = 0;
+        if (lost) {
+            std::string text = "hob:  output to '";
+            text += out_name;
+            text += "' could not all be written\n";
+            dos::error_write(text);
+        }
+    }
+    if (in_redir_level != 0 && in_redir_level >= exec_level()) {
+        back_to_console(0);
+        in_redir_level = 0;
+    }
+}
+
+int output_redirected() { return out_redir_level != 0 ? 1 : 0; }
+
+void redirection_reset() {
+    out_redir_level = 0;
+    in_redir_level = 0;
+}
+
+} // namespace shell
