@@ -31,8 +31,7 @@ int con_puts(const char* text);
 // the empty string.
 void con_vprintf(const char* format, const FmtArg* args, size_t count);
 
-template <class... A>
-void con_printf(const char* format, const A&... args) {
+template <class... A> void con_printf(const char* format, const A&... args) {
     if constexpr (sizeof...(A) == 0) {
         con_vprintf(format, nullptr, 0);
     } else {

@@ -5,6 +5,8 @@ namespace console {
 
 // Longest line the editor keeps (a history slot holds it and a terminator).
 constexpr int max_line = 132;
+// Lines the history keeps.
+constexpr int history_slots = 16;
 
 // Reads one line with editing and history into line (at least 134 bytes).
 // On return line holds the text without a line end, and a newline has been
@@ -13,5 +15,11 @@ void edit_line(char* line);
 
 // Empties the history and resets the editor's state (for tests).
 void editor_reset();
+
+// Read access to the history (for tests): the text of slot 0 (oldest) to 15,
+// the number of slots in use, and the slot the next line starts on.
+const char* history_slot(int slot);
+int history_count();
+int history_index();
 
 } // namespace console

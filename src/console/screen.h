@@ -8,6 +8,10 @@
 
 namespace console {
 
+// Screen geometry of IBM mode.
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+
 void con_bell();
 void cur_save();
 void cur_restore();
@@ -19,10 +23,13 @@ void erase_eol();
 int insert_mode();
 void set_insert_mode(int on);
 
-// Puts ch at index pos of line (inserting or overwriting, the line kept to
-// at most 132 characters) and redraws from pos.
-void put_char_at(int ch, int pos, char* line);
-// Removes the character at p from its line and redraws the rest.
+// Puts ch at index pos of line (inserting or overwriting) and redraws from
+// pos. The line is kept to at most 132 characters: a character that would
+// lengthen a full line is refused with the bell. Returns 1 when ch was
+// placed, 0 when it was refused.
+int put_char_at(int ch, int pos, char* line);
+// Removes the character at p from its line and redraws the rest. At the
+// line's terminator it does nothing.
 void del_char(char* p);
 
 void set_ibm_mode();
@@ -32,5 +39,8 @@ void bios_get_cursor(int* row, int* column);
 void bios_set_cursor(int row, int column);
 void bios_clear_window(int top, int left, int bottom, int right);
 void bios_clear_screen();
+
+// IBM mode off, overwrite mode, saved cursor at the origin (for tests).
+void screen_reset();
 
 } // namespace console

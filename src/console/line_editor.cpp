@@ -1,0 +1,310 @@
+// The line editor: in-line editing of one line, a history of the last 16
+// lines, and the save mode that writes a range of history lines to a file.
+//
+// The history changes only on Enter and F1; moving through it (up, down,
+// page up, page down) and the save mode redraw the line from its slot, so
+// edits that were not stored are dropped.
+#include "console/line_editor.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/con_output.h"
+#include "console/key_decode.h"
+#include "console/screen.h"
+#include "support/dos_console.h"
+#include "support/dos_files.h"
+
+namespace console {
+namespace {
+
+constexpr size_t slot_size = max_line + 1;
+constexpr size_t reply_size = 82;
+
+char history[history_slots][slot_size];
+// Slots in use; the slot of the line being edited (hist_count is the new line).
+int hist_count = 0;
+int hist_index = 0;
+
+// The save mode's question, then the file name typed.
+char reply[reply_size];
+
+// Copies at most size - 1 characters of source and terminates.
+void copy_text(char* destination, const char* source, size_t size) {
+    size_t n = 0;
+    while (n + 1 < size && source[n]) {
+        destination[n] = source[n];
+        ++n;
+    }
+    destination[n] = '\0';
+}
+
+int length(const char* text) {
+    return static_cast<int>(std::strlen(text));
+}
+
+// The current slot's text replaces the line and is shown from the cursor;
+// the cursor ends after it.
+void redraw(char* line, int* pos) {
+    copy_text(line, history[hist_index], slot_size);
+    erase_eol();
+    con_printf("%s", line);
+    dos::stream_flush();
+    *pos = length(line);
+}
+
+void store_line(const char* line) {
+    copy_text(history[hist_index], line, slot_size);
+}
+
+// Enter: a recalled line that is not the newest leaves its place (the later
+// lines close up) and the text becomes the newest line.
+void accept_line(const char* line) {
+    if (hist_index + 1 < hist_count) {
+        for (int i = hist_index + 1; i < hist_count; ++i)
+            std::memcpy(history[i - 1], history[i], slot_size);
+        hist_index = hist_count - 1;
+    }
+    store_line(line);
+}
+
+// Reads the file name: printable characters are stored and echoed, any other
+// key takes back the last one. Enter ends it. A full reply refuses further
+// characters with the bell.
+void read_reply(char* buffer) {
+    size_t used = 0;
+    for (;;) {
+        int key = get_key();
+        if (key == KeyEnter) {
+            buffer[used] = '\0';
+            return;
+        }
+        if (key >= 32 && key <= 126) {
+            if (used + 1 >= reply_size) {
+                con_bell();
+                continue;
+            }
+            buffer[used++] = static_cast<char>(key);
+            dos::stream_putc(key);
+            dos::stream_flush();
+        } else if (used > 0) {
+            --used;
+            cur_left(1);
+            dos::stream_putc(' ');
+            dos::stream_flush();
+            cur_left(1);
+        }
+    }
+}
+
+bool only_blanks(const char* text) {
+    while (*text == ' ') ++text;
+    return *text == '\0';
+}
+
+// Writes slots first..last (oldest first) to the named file, each line ended
+// by a line end. "ERROR" stays on the line until a key when it cannot be
+// opened.
+void write_range(const char* name, int first, int last) {
+    dos::TextFile* file = dos::text_open(name, true);
+    if (file == nullptr) {
+        con_printf("ERROR");
+        cur_left(5);
+        dos::stream_flush();
+        get_key();
+        erase_eol();
+        return;
+    }
+    for (int i = first; i <= last; ++i) {
+        dos::text_write(file, history[i], std::strlen(history[i]));
+        dos::text_write(file, "\n", 1);
+    }
+    dos::text_close(file);
+}
+
+// The save mode: up and down move one end of a range that starts at the
+// current slot; Enter or F1 asks for a file name, any other key leaves.
+void save_lines() {
+    if (hist_count == 0) {
+        con_bell();
+        return;
+    }
+    int anchor = hist_index;
+    int moving = hist_index;
+    for (bool choosing = true; choosing;) {
+        erase_eol();
+        con_printf("%s", history[moving]);
+        dos::stream_flush();
+        int key = get_key();
+        cur_left(length(history[moving]));
+        switch (key) {
+        case KeyEnter:
+        case KeyF1:
+            choosing = false;
+            break;
+        case KeyUp:
+            if (--moving < 0) {
+                moving = 0;
+                con_bell();
+            }
+            break;
+        case KeyDown:
+            if (moving + 1 < hist_count) {
+                ++moving;
+            } else {
+                con_bell();
+            }
+            break;
+        default:
+            return;
+        }
+    }
+    erase_eol();
+    int first = anchor < moving ? anchor : moving;
+    int last = anchor < moving ? moving : anchor;
+    int lines = last - first + 1;
+    std::snprintf(reply, reply_size, "Save %d line%s to file: ", lines, lines == 1 ? "" : "s");
+    con_printf("%s", reply);
+    dos::stream_flush();
+    int question = length(reply);
+    read_reply(reply);
+    cur_left(length(reply) + question);
+    erase_eol();
+    if (only_blanks(reply)) return;
+    write_range(reply, first, last);
+}
+
+// Edits line until Enter or F1; the slot of hist_index is shown first.
+void edit_loop(char* line) {
+    int pos = 0;
+    redraw(line, &pos);
+    for (;;) {
+        int key = get_key();
+        switch (key) {
+        case KeyEnter:
+            accept_line(line);
+            return;
+        case KeyF1:
+            store_line(line);
+            return;
+        case KeyInsertToggle:
+            set_insert_mode(!insert_mode());
+            break;
+        case KeyUp:
+            if (hist_index == 0) {
+                con_bell();
+                break;
+            }
+            --hist_index;
+            cur_left(pos);
+            redraw(line, &pos);
+            break;
+        case KeyDown:
+            if (hist_index == hist_count) {
+                con_bell();
+                break;
+            }
+            ++hist_index;
+            cur_left(pos);
+            redraw(line, &pos);
+            break;
+        case KeyPageUp:
+            hist_index = 0;
+            cur_left(pos);
+            redraw(line, &pos);
+            break;
+        case KeyPageDown:
+            hist_index = hist_count;
+            cur_left(pos);
+            redraw(line, &pos);
+            break;
+        case KeyLeft:
+            if (pos == 0) {
+                con_bell();
+                break;
+            }
+            --pos;
+            cur_left(1);
+            break;
+        case KeyRight:
+            if (line[pos] == '\0') {
+                con_bell();
+                break;
+            }
+            ++pos;
+            cur_right(1);
+            break;
+        case KeyHome:
+            con_bell();
+            break;
+        case KeyEnd:
+            cur_left(pos);
+            save_lines();
+            redraw(line, &pos);
+            break;
+        case KeyKill:
+            // At position 0 nothing happens, even with text to the right.
+            if (pos == 0) break;
+            cur_left(pos);
+            erase_eol();
+            line[0] = '\0';
+            pos = 0;
+            break;
+        case KeyDeleteLeft:
+            if (pos == 0) {
+                con_bell();
+                break;
+            }
+            --pos;
+            cur_left(1);
+            del_char(line + pos);
+            break;
+        case KeyDelete:
+            if (line[pos] != '\0') del_char(line + pos);
+            break;
+        default:
+            // A blank is never the first character of a line.
+            if (key == ' ' && pos == 0) break;
+            if (put_char_at(key, pos, line)) ++pos;
+            break;
+        }
+        dos::stream_flush();
+    }
+}
+
+} // namespace
+
+void edit_line(char* line) {
+    if (hist_index >= history_slots) {
+        std::memmove(history[0], history[1], (history_slots - 1) * slot_size);
+        hist_count = hist_index = history_slots - 1;
+    }
+    if (hist_index == hist_count) history[hist_index][0] = '\0';
+    edit_loop(line);
+    dos::stream_putc('\n');
+    if (line[0] != '\0') {
+        ++hist_index;
+        if (hist_index > hist_count) hist_count = hist_index;
+    }
+}
+
+void editor_reset() {
+    std::memset(history, 0, sizeof history);
+    hist_count = 0;
+    hist_index = 0;
+    set_insert_mode(0);
+}
+
+const char* history_slot(int slot) {
+    if (slot < 0 || slot >= history_slots) return "";
+    return history[slot];
+}
+
+int history_count() {
+    return hist_count;
+}
+int history_index() {
+    return hist_index;
+}
+
+} // namespace console

@@ -1,0 +1,368 @@
+// The line editor: editing keys, the history and its recall rules, F1
+// replay, the 16-line limit, the save mode, and the bounds of the line and
+// the reply. Keys are fed as raw bytes through the layer's input seam.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/line_editor.h"
+#include "console/screen.h"
+#include "support/dos_console.h"
+#include "support/dos_files.h"
+
+namespace {
+
+const std::string up = "\033[A", down = "\033[B", left = "\033[D", right = "\033[C";
+const std::string page_up = "\033[5~", page_down = "\033[6~", del = "\033[3~";
+const std::string end = "\033[4~", f1 = "\033[29~", home = std::string("\0G", 2);
+const std::string enter = "\r", kill = "\x15", bs = "\x08", ins = "\x01";
+
+// The caller's 134 bytes with a guard behind them.
+struct GuardedLine {
+    char line[134];
+    char guard[8];
+    GuardedLine() { std::memset(this, '#', sizeof *this); }
+    bool intact() const { return std::string(guard, sizeof guard) == std::string(8, '#'); }
+};
+
+class Editor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        console::editor_reset();
+        console::screen_reset();
+        dos::capture_output(&out);
+    }
+    void TearDown() override {
+        dos::feed_input("");
+        dos::capture_output(nullptr);
+        console::editor_reset();
+    }
+
+    // One call of edit_line with exactly these keys; returns the line and
+    // leaves its output in last.
+    std::string type(const std::string& keys) {
+        out.clear();
+        dos::feed_input(keys);
+        GuardedLine buffer;
+        console::edit_line(buffer.line);
+        EXPECT_EQ(dos::fed_input_left(), 0u) << "keys left over";
+        dos::flush_output();
+        last = out;
+        EXPECT_TRUE(buffer.intact()) << "past the line's end";
+        return buffer.line;
+    }
+    void enter_lines(const std::vector<std::string>& lines) {
+        for (const auto& l : lines) ASSERT_EQ(type(l + enter), l);
+    }
+    std::vector<std::string> slots() {
+        std::vector<std::string> v;
+        for (int i = 0; i < console::history_count(); ++i) v.push_back(console::history_slot(i));
+        return v;
+    }
+    int bells() { return static_cast<int>(std::count(last.begin(), last.end(), '\a')); }
+
+    std::string out;
+    std::string last;
+};
+
+TEST_F(Editor, TypedLineGolden) {
+    EXPECT_EQ(type("ab" + enter), "ab");
+    EXPECT_EQ(last, "\033[K"
+                    "\0337a\0338\033[1C"
+                    "\0337b\0338\033[1C"
+                    "\r\n");
+    EXPECT_EQ(slots(), std::vector<std::string>{"ab"});
+    EXPECT_EQ(console::history_index(), 1);
+}
+
+TEST_F(Editor, RecallGolden) {
+    enter_lines({"dir"});
+    EXPECT_EQ(type(up + "x" + enter), "dirx");
+    EXPECT_EQ(last, "\033[K"
+                    "\033[Kdir"
+                    "\0337x\0338\033[1C"
+                    "\r\n");
+    // Moving back to the new line goes to the start first.
+    EXPECT_EQ(type(up + down + enter), "");
+    EXPECT_EQ(last, "\033[K\033[Kdirx\033[4D\033[K\r\n");
+}
+
+TEST_F(Editor, EditingKeys) {
+    struct Case {
+        std::string keys;
+        std::string line;
+        int bells;
+    };
+    const Case cases[] = {
+        {"abc" + left + left + "X" + enter, "aXc", 0},
+        {ins + "abc" + left + left + "X" + ins + enter, "aXbc", 0},
+        {" dir" + enter, "dir", 0},
+        {"ab" + left + left + " " + enter, "ab", 0},
+        {"a b" + enter, "a b", 0},
+        {"abc" + kill + "d" + enter, "d", 0},
+        {"abc" + left + left + left + kill + "\x18" + enter, "abc", 0},
+        {"abc" + bs + enter, "ab", 0},
+        {"abc" + left + left + left + bs + enter, "abc", 1},
+        {"abc" + left + left + del + enter, "ac", 0},
+        {"abc" + del + enter, "abc", 0},
+        {"abc\x7f\x7f\x7f\x7f" + enter, "", 1},
+        {"ab" + right + left + left + left + enter, "ab", 2},
+        {"ab" + home + enter, "ab", 1},
+        {"a\tb\x03" + enter, "ab", 2},
+        {"ab" + left + left + right + "X" + enter, "aX", 0},
+        {std::string("x\0M", 3) + "y" + std::string("\0K", 2) + "z" + enter, "xz", 1},
+    };
+    for (const auto& c : cases) {
+        console::editor_reset();
+        EXPECT_EQ(type(c.keys), c.line);
+        EXPECT_EQ(bells(), c.bells) << c.line;
+    }
+}
+
+TEST_F(Editor, InsertModeLastsFromCallToCall) {
+    EXPECT_EQ(type(ins + "bc" + left + left + "a" + enter), "abc");
+    EXPECT_EQ(type("yz" + left + left + "x" + enter), "xyz");
+    EXPECT_EQ(type(std::string("\0R", 2) + "yz" + left + left + "x" + enter), "xz");
+}
+
+TEST_F(Editor, UpDownAndPagingAtTheEnds) {
+    EXPECT_EQ(type(up + enter), "");
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(type(page_up + page_down + down + enter), "");
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(console::history_count(), 0);
+
+    enter_lines({"one", "two", "three"});
+    EXPECT_EQ(type(up + up + up + up + enter), "one");
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"two", "three", "one"}));
+    EXPECT_EQ(type(page_up + enter), "two");
+    EXPECT_EQ(type(page_up + page_down + "new" + enter), "new");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"three", "one", "two", "new"}));
+}
+
+TEST_F(Editor, MovingThroughHistoryDropsUnstoredEdits) {
+    enter_lines({"one", "two"});
+    EXPECT_EQ(type(up + "XX" + up + down + enter), "two");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(type("typed" + up + down + enter), "");
+    EXPECT_EQ(console::history_count(), 2);
+}
+
+TEST_F(Editor, EnterOnARecalledLineMakesItTheNewest) {
+    enter_lines({"a", "b", "c", "d"});
+    EXPECT_EQ(type(up + up + up + "X" + enter), "bX");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"a", "c", "d", "bX"}));
+    EXPECT_EQ(console::history_index(), 4);
+    // The newest line recalled and entered stays where it is.
+    EXPECT_EQ(type(up + enter), "bX");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"a", "c", "d", "bX"}));
+}
+
+TEST_F(Editor, F1ReplaysARunOfHistoryLines) {
+    enter_lines({"a", "b", "c", "d"});
+    EXPECT_EQ(type(up + up + up + f1), "b");
+    EXPECT_EQ(type(f1), "c");
+    EXPECT_EQ(type(f1), "d");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(console::history_index(), 4);
+    // F1 stores an edit in place.
+    EXPECT_EQ(type(page_up + "1" + f1), "a1");
+    EXPECT_EQ(type(enter), "b");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"a1", "c", "d", "b"}));
+}
+
+TEST_F(Editor, SixteenLinesAtMost) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 17; ++i) lines.push_back("line" + std::to_string(i));
+    enter_lines(std::vector<std::string>(lines.begin(), lines.begin() + 16));
+    EXPECT_EQ(console::history_count(), 16);
+    EXPECT_EQ(console::history_index(), 16);
+    enter_lines({lines[16]});
+    EXPECT_EQ(slots(), std::vector<std::string>(lines.begin() + 1, lines.end()));
+    // The next call drops line1 first: up reaches 15 older lines, then bells.
+    std::string keys;
+    for (int i = 0; i < 16; ++i) keys += up;
+    EXPECT_EQ(type(keys + enter), "line2");
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(console::history_count(), 15);
+}
+
+TEST_F(Editor, EmptyLineAdvancesNothing) {
+    enter_lines({"a"});
+    EXPECT_EQ(type(enter), "");
+    EXPECT_EQ(type(enter), "");
+    EXPECT_EQ(console::history_count(), 1);
+    EXPECT_EQ(console::history_index(), 1);
+}
+
+TEST_F(Editor, LineNeverPassesItsBound) {
+    std::string chars;
+    for (int i = 0; i < 140; ++i) chars += static_cast<char>('a' + i % 26);
+    std::string line = type(chars + enter);
+    EXPECT_EQ(line, chars.substr(0, 132));
+    EXPECT_EQ(bells(), 8);
+    EXPECT_EQ(std::string(console::history_slot(0)), line);
+
+    // Insert in the middle of a full line loses its last character.
+    std::string keys = ins + up;
+    for (int i = 0; i < 5; ++i) keys += left;
+    std::string result = type(keys + "Z" + ins + enter);
+    EXPECT_EQ(result, line.substr(0, 127) + "Z" + line.substr(127, 4));
+    EXPECT_EQ(bells(), 0);
+}
+
+TEST_F(Editor, EndWithAnEmptyHistoryBells) {
+    EXPECT_EQ(type(end + enter), "");
+    EXPECT_EQ(bells(), 1);
+}
+
+TEST_F(Editor, SaveModeQuestionAndBlankReply) {
+    enter_lines({"a", "b", "c"});
+    // Newest line recalled, End, up twice, Enter: three lines asked for; a
+    // reply of blanks saves nothing and the recalled line comes back.
+    EXPECT_EQ(type(up + end + up + up + enter + "  " + enter + enter), "c");
+    const std::string question = "Save 3 lines to file: ";
+    EXPECT_NE(last.find(question), std::string::npos);
+    EXPECT_NE(last.find(question + "  \033[24D\033[K"), std::string::npos);
+}
+
+TEST_F(Editor, SaveModeShowsTheMovingEndAndBellsAtTheEnds) {
+    enter_lines({"a", "bb"});
+    // From the newest line: down bells; up twice reaches the oldest, then
+    // bells once more. Any other key leaves without a question.
+    EXPECT_EQ(type(up + end + down + up + up + "q" + enter), "bb");
+    EXPECT_EQ(bells(), 2);
+    EXPECT_EQ(last.find("Save"), std::string::npos);
+    EXPECT_EQ(last, "\033[K\033[Kbb"    // the new line, then the recalled one
+                    "\033[2D"           // to the start
+                    "\033[Kbb\033[2D\a" // shown; down bells at the newest line
+                    "\033[Kbb\033[2D"   // shown; up
+                    "\033[Ka\033[1D\a"  // shown; up bells at the oldest line
+                    "\033[Ka\033[1D"    // shown; q leaves
+                    "\033[Kbb"          // the line comes back
+                    "\r\n");
+}
+
+TEST_F(Editor, SaveModeOnTheNewLineAsksForOne) {
+    enter_lines({"a"});
+    EXPECT_EQ(type(end + enter + " " + enter + enter), "");
+    EXPECT_NE(last.find("Save 1 line to file: "), std::string::npos);
+}
+
+TEST_F(Editor, ReplyHoldsAtMost81Characters) {
+    enter_lines({"a"});
+    std::string reply(100, ' ');
+    EXPECT_EQ(type(up + end + enter + reply + enter + enter), "a");
+    EXPECT_EQ(bells(), 19);
+    // Back over the reply (81) and the question (21).
+    EXPECT_NE(last.find("\033[102D\033[K"), std::string::npos);
+}
+
+TEST_F(Editor, ReplyEditingTakesBackCharacters) {
+    enter_lines({"a"});
+    // Two characters, three take-backs (the third does nothing), a blank.
+    std::string keys = up + end + enter + "xy" + bs + left + bs + " " + enter + enter;
+    EXPECT_EQ(type(keys), "a");
+    EXPECT_EQ(bells(), 0);
+    EXPECT_NE(last.find("xy\033[1D \033[1D\033[1D \033[1D \033[22D\033[K"), std::string::npos);
+}
+
+// A reply naming a file that cannot be created shows ERROR until a key.
+TEST_F(Editor, SaveToAFileThatCannotBeOpened) {
+    enter_lines({"a"});
+    std::string name = "/nonexistent-hob-dir/sub/out.txt";
+    EXPECT_EQ(type(up + end + enter + name + enter + "k" + enter), "a");
+    EXPECT_NE(last.find("ERROR\033[5D"), std::string::npos);
+    size_t error = last.find("ERROR");
+    EXPECT_NE(last.find("\033[K", error), std::string::npos);
+}
+
+class EditorFiles : public Editor {
+  protected:
+    void SetUp() override {
+        Editor::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("hob-editor-" + std::to_string(std::random_device{}() % 1000000));
+        std::filesystem::create_directories(dir);
+        std::string probe = (dir / "probe").string();
+        dos::TextFile* file = dos::text_open(probe.c_str(), true);
+        if (file == nullptr) GTEST_SKIP() << "the layer's text files are not there yet";
+        dos::text_close(file);
+        std::filesystem::remove(probe);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        Editor::TearDown();
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(EditorFiles, SavesTheRangeOldestFirstWithCrLf) {
+    enter_lines({"a", "b", "c", "d"});
+    std::string name = (dir / "three.txt").string();
+    ASSERT_LT(name.size(), 81u);
+    EXPECT_EQ(type(up + end + up + up + enter + name + enter + enter), "d");
+    EXPECT_NE(last.find("Save 3 lines to file: "), std::string::npos);
+    EXPECT_EQ(read("three.txt"), "b\r\nc\r\nd\r\n");
+    EXPECT_EQ(last.find("ERROR"), std::string::npos);
+
+    // The moving end may go below the anchor or above it; F1 also asks.
+    std::string two = (dir / "two.txt").string();
+    EXPECT_EQ(type(page_up + end + down + f1 + two + enter + enter), "a");
+    EXPECT_EQ(read("two.txt"), "a\r\nb\r\n");
+}
+
+TEST_F(EditorFiles, SavesTheEmptyNewLineAndTruncates) {
+    enter_lines({"a"});
+    std::string name = (dir / "one.txt").string();
+    { std::ofstream(dir / "one.txt") << "old contents that must go"; }
+    EXPECT_EQ(type(end + enter + name + enter + enter), "");
+    EXPECT_NE(last.find("Save 1 line to file: "), std::string::npos);
+    EXPECT_EQ(read("one.txt"), "\r\n");
+}
+
+// Random bytes, every value 0 to 255, never write past any store; the line
+// and the history stay within their bounds. The End key is left out so that
+// no file is written.
+TEST_F(Editor, RandomBytesStayInBounds) {
+    std::mt19937 random(12345);
+    std::string keys;
+    while (keys.size() < 200000) {
+        char byte = static_cast<char>(random() % 256);
+        // Leave out the ways to End: 0 'O', ESC [ 4 ~ and the byte 138.
+        if (byte == 'O' || byte == '4' || byte == '\x8a') continue;
+        if (random() % 7 == 0) keys += random() % 2 ? up : ins;
+        keys += byte;
+    }
+    for (int i = 0; i < 100; ++i) keys += "x\r";
+    dos::feed_input(keys);
+    int calls = 0;
+    while (dos::fed_input_left() > 200) {
+        GuardedLine buffer;
+        console::edit_line(buffer.line);
+        ASSERT_LE(std::strlen(buffer.line), 132u);
+        ASSERT_TRUE(buffer.intact());
+        ASSERT_LE(console::history_count(), 16);
+        ASSERT_LE(console::history_index(), console::history_count());
+        for (int s = 0; s < 16; ++s) ASSERT_LE(std::strlen(console::history_slot(s)), 132u);
+        ++calls;
+    }
+    EXPECT_GT(calls, 100);
+}
+
+} // namespace
