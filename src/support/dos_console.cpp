@@ -1,94 +1,112 @@
-// Console handles 0 and 1 and the text-mode streams (first cut: no terminal
-// modes, no key-sequence translation yet).
+// Console output (handle 1), the text-mode streams, and the console's start.
+//
+//   02h  display_output   one byte into the output buffer (control-C first)
+//   0Bh  check_input_status
+//
+// 02h and the standard-output stream share one buffer, so their order is
+// kept; it is written to handle 1 before every other service and whenever it
+// fills. A write that fails (a full disk, an I/O error, a reader gone) drops
+// the data and marks the fault that take_output_fault reports; it is never
+// retried in a loop. Bytes that reach the terminal of the start pass through
+// the video BIOS's cursor model. While a test captures the output, the sink
+// stands for that terminal (the cursor model follows it too).
 #include "support/dos_console.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/dos_input.h"
+#include "support/dos_internal.h"
+#include "support/dos_terminal.h"
 
 namespace dos {
 namespace {
 
-char out_buffer[8192];
+constexpr size_t out_capacity = 8192;
+char out_buffer[out_capacity];
 size_t out_used = 0;
+bool output_fault = false;
+
 std::string* out_sink = nullptr;
 std::string* err_sink = nullptr;
 
-std::string fed_keys;
-size_t fed_next = 0;
-bool feeding = false;
+// Close-on-exec duplicates of handles 0 and 1 as they were at start.
+bool console_started = false;
+int original_fds[2] = {-1, -1};
+// The terminal of the start (for the video BIOS), -1 when there is none.
+int screen_fd = -1;
+bool out_on_screen = false;
+bool err_on_screen = false;
+bool exit_hook_registered = false;
 
-// Host text-stream input state: a CR delivered last swallows a following LF.
-bool last_was_cr = false;
+// How long a write waits for a descriptor that a child left non-blocking.
+constexpr int write_wait_ms = 2000;
 
-void write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
+bool same_file(int a, int b) {
+    struct stat sa, sb;
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Writes as much as the descriptor takes: short writes are continued, EINTR
+// retried; any other failure ends the attempt. Returns the bytes written.
+size_t write_all(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
         }
-        data += n;
-        size -= static_cast<size_t>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd p = {fd, POLLOUT, 0};
+            if (poll(&p, 1, write_wait_ms) > 0) continue;
+        }
+        break;
     }
+    return done;
 }
 
 void put_out(char ch) {
-    if (out_used == sizeof out_buffer) flush_output();
+    if (out_used == out_capacity) flush_output();
     out_buffer[out_used++] = ch;
 }
 
-int read_byte() {
-    for (;;) {
-        unsigned char ch;
-        ssize_t n = ::read(0, &ch, 1);
-        if (n == 1) return ch;
-        if (n < 0 && errno == EINTR) continue;
-        flush_output();
-        std::exit(0); // end of input ends the program as exit does
-    }
+void at_exit() {
+    if (out_sink == nullptr) flush_output();
+    term::release();
 }
 
 } // namespace
 
 void flush_output() {
     if (out_used == 0) return;
-    if (out_sink) {
-        out_sink->append(out_buffer, out_used);
-    } else {
-        write_all(1, out_buffer, out_used);
-    }
+    size_t size = out_used;
     out_used = 0;
+    if (out_sink) {
+        out_sink->append(out_buffer, size);
+        internal::cursor_track(out_buffer, size);
+        return;
+    }
+    size_t written = write_all(1, out_buffer, size);
+    if (written < size) output_fault = true;
+    if (out_on_screen && written > 0) internal::cursor_track(out_buffer, written);
 }
 
-void display_output(uint8_t ch) { put_out(static_cast<char>(ch)); }
+void display_output(uint8_t ch) {
+    internal::deliver_pending_break();
+    put_out(static_cast<char>(ch));
+}
 
-int direct_input() {
+void check_input_status() {
     flush_output();
-    if (feeding) {
-        if (fed_next >= fed_keys.size()) std::abort(); // a test ran out of keys
-        return static_cast<unsigned char>(fed_keys[fed_next++]);
-    }
-    for (;;) {
-        int ch = read_byte();
-        if (ch == '\n') {
-            if (last_was_cr) {
-                last_was_cr = false;
-                continue;
-            }
-            return '\r';
-        }
-        last_was_cr = ch == '\r';
-        return ch;
-    }
-}
-
-void check_input_status() { flush_output(); }
-
-int flush_and_input() {
-    if (feeding) return direct_input();
-    return direct_input();
+    internal::deliver_pending_break();
 }
 
 void stream_putc(int ch) {
@@ -100,37 +118,99 @@ void stream_write(std::string_view text) {
     for (char ch : text) stream_putc(static_cast<unsigned char>(ch));
 }
 
-void stream_flush() { flush_output(); }
+void stream_flush() {
+    flush_output();
+}
 
 void error_write(std::string_view text) {
     flush_output();
-    std::string translated;
+    char chunk[512];
+    size_t used = 0;
+    auto emit = [&] {
+        if (err_sink) {
+            err_sink->append(chunk, used);
+        } else {
+            size_t written = write_all(2, chunk, used);
+            if (err_on_screen && written > 0) internal::cursor_track(chunk, written);
+        }
+        used = 0;
+    };
     for (char ch : text) {
-        if (ch == '\n') translated.push_back('\r');
-        translated.push_back(ch);
+        if (used + 2 > sizeof chunk) emit();
+        if (ch == '\n') chunk[used++] = '\r';
+        chunk[used++] = ch;
     }
-    if (err_sink) {
-        err_sink->append(translated);
-    } else {
-        write_all(2, translated.data(), translated.size());
-    }
+    if (used > 0) emit();
 }
 
-const char* system_error_text(int host_errno) { return std::strerror(host_errno); }
+const char* system_error_text(int host_errno) {
+    return std::strerror(host_errno);
+}
 
 void capture_output(std::string* sink) {
     flush_output();
     out_sink = sink;
 }
 
-void capture_error(std::string* sink) { err_sink = sink; }
-
-void feed_input(std::string_view keys) {
-    fed_keys.assign(keys);
-    fed_next = 0;
-    feeding = !keys.empty();
+void capture_error(std::string* sink) {
+    err_sink = sink;
 }
 
-size_t fed_input_left() { return feeding ? fed_keys.size() - fed_next : 0; }
+namespace internal {
+
+void console_init() {
+    flush_output();
+    for (int h = 0; h < 2; ++h) {
+        if (original_fds[h] >= 0) close(original_fds[h]);
+        original_fds[h] = fcntl(h, F_DUPFD_CLOEXEC, 10);
+    }
+    console_started = true;
+    term::install_signal_handlers();
+    term::take_over(0);
+    screen_fd = -1;
+    if (original_fds[1] >= 0 && isatty(original_fds[1])) {
+        screen_fd = original_fds[1];
+    } else if (original_fds[0] >= 0 && isatty(original_fds[0])) {
+        screen_fd = original_fds[0];
+    }
+    err_on_screen = screen_fd >= 0 && same_file(2, screen_fd);
+    input::init();
+    handles_changed();
+    if (!exit_hook_registered) {
+        exit_hook_registered = true;
+        std::atexit(at_exit);
+    }
+}
+
+void handles_changed() {
+    out_on_screen = screen_fd >= 0 && same_file(1, screen_fd);
+    input::handle0_changed();
+}
+
+int original_handle(int handle) {
+    if (!console_started || handle < 0 || handle > 1) return handle;
+    return original_fds[handle];
+}
+
+void screen_write(const char* data, size_t size) {
+    flush_output();
+    if (out_sink) {
+        out_sink->append(data, size);
+        cursor_track(data, size);
+        return;
+    }
+    int fd = screen_fd >= 0 ? screen_fd : original_handle(1);
+    size_t written = write_all(fd, data, size);
+    if (written > 0) cursor_track(data, written);
+}
+
+bool output_fault_take() {
+    flush_output();
+    bool fault = output_fault;
+    output_fault = false;
+    return fault;
+}
+
+} // namespace internal
 
 } // namespace dos

@@ -1,0 +1,168 @@
+// Program execution and end.
+//
+//   4B00h  exec                (host program, waits for its end)
+//   4Ch    terminate
+//   4Dh    child_return_code   AL the exit status; AH 0 normal end, 1 ended by
+//                              SIGINT (AL 0, as DOS reports a control-C end),
+//                              2 ended by another signal (AL the signal)
+//
+// The child starts in the current directory (the host working directory
+// follows the current drive's directory), with every signal at its default
+// action and none blocked, and none of the layer's own descriptors (they are
+// all close-on-exec). SIGHUP stays ignored for it when the shell itself was
+// started ignoring it (nohup). While it runs the terminal is in the user's
+// own mode, and a control-C typed there reaches the child through the
+// terminal; the shell's own mark of it is dropped when the child has ended.
+#include "support/dos_exec.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "support/dos_break.h"
+#include "support/dos_console.h"
+#include "support/dos_exec_args.h"
+#include "support/dos_files.h"
+#include "support/dos_internal.h"
+#include "support/dos_memory.h"
+#include "support/dos_terminal.h"
+
+namespace dos {
+namespace {
+
+uint16_t last_return_code = 0;
+
+// The environment handed over names this program as its COMSPEC.
+bool is_command_processor(const std::string& program, const std::vector<std::string>& env) {
+    for (const std::string& entry : env) {
+        if (entry.compare(0, 8, "COMSPEC=") != 0) continue;
+        std::string comspec;
+        return translate_path(entry.c_str() + 8, comspec) == 0 && comspec == program;
+    }
+    return false;
+}
+
+uint16_t code_from_status(int status) {
+    if (WIFEXITED(status)) return static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF);
+    if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        if (sig == SIGINT) return 0x0100;
+        return static_cast<uint16_t>(0x0200 | (sig & 0xFF));
+    }
+    return 0;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the child and waits for it; 0 and its wait status, or a host errno.
+int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
+                   std::vector<std::string>& env, int* status) {
+    std::vector<char*> argv = pointers_to(args);
+    std::vector<char*> envp = pointers_to(env);
+
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
+    sigset_t defaults, none;
+    sigfillset(&defaults);
+    if (term::ignored_at_start(SIGHUP)) sigdelset(&defaults, SIGHUP);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    flush_output();
+    internal::terminal_user_mode();
+    internal::prepare_stdin_for_child();
+    term::child_begins();
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    if (error == 0) {
+        term::child_started(pid);
+        while (waitpid(pid, status, 0) < 0) {
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+    }
+    term::child_ends();
+    internal::terminal_shell_mode();
+    internal::cursor_stale();
+    clear_pending_break();
+    return error;
+}
+
+int fail(Regs* r, int dos_error) {
+    r->ax = static_cast<uint16_t>(dos_error);
+    r->al = static_cast<uint8_t>(dos_error & 0xFF);
+    return 1;
+}
+
+} // namespace
+
+int exec(Regs* r) {
+    flush_output();
+    const char* path = static_cast<const char*>(r->ds_dx);
+    const ExecParams* params = static_cast<const ExecParams*>(r->es_bx);
+    if (path == nullptr) return fail(r, ErrFileNotFound);
+    if (params == nullptr) return fail(r, ErrInvalidFunction);
+
+    std::string program;
+    if (int error = translate_path(path, program)) return fail(r, error);
+    struct stat st;
+    if (stat(program.c_str(), &st) != 0) return fail(r, dos_error_from_host(errno));
+    if (S_ISDIR(st.st_mode)) return fail(r, ErrAccessDenied);
+
+    // Segment 0 hands the child a copy of the shell's own environment.
+    uint16_t env_segment = params->env_segment;
+    if (env_segment == 0) env_segment = far_peek16(make_far(0x2C, psp_segment()));
+    std::vector<std::string> env = read_environment(env_segment);
+    std::string tail = read_command_tail(params->command_tail);
+
+    std::vector<std::string> args = tail_arguments(tail, is_command_processor(program, env));
+    args.insert(args.begin(), program);
+
+    int status = 0;
+    if (int error = spawn_and_wait(program, args, env, &status)) {
+        return fail(r, dos_error_from_host(error));
+    }
+    last_return_code = code_from_status(status);
+    r->ax = 0;
+    r->al = 0;
+    return 0;
+}
+
+uint16_t child_return_code() {
+    return last_return_code;
+}
+
+void terminate(int code) {
+    flush_output();
+    term::release();
+    std::exit(code & 0xFF);
+}
+
+namespace internal {
+
+void terminal_user_mode() {
+    term::user_mode();
+}
+void terminal_shell_mode() {
+    term::shell_mode();
+}
+
+} // namespace internal
+
+} // namespace dos

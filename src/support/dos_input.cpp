@@ -1,0 +1,300 @@
+// Console input: 07h and 0Ch on handle 0.
+//
+// From the terminal of the start, bytes are read one at a time, so that
+// type-ahead the shell has not asked for stays in the kernel for a child. The
+// terminal is in read mode (signal keys off: control-C arrives as byte 3)
+// only while a read blocks. When ESC arrives, the rest of a sequence that is
+// already there or comes within gather_timeout_ms of the byte before is
+// gathered; the sequences of today's terminals become the bytes of the keys
+// the shell knows (dos_keyseq.cpp), every other byte passes unchanged.
+//
+// From a file or pipe, handle 0 is a host text stream: LF and CR LF each
+// arrive as one CR, a lone CR stays CR. Nothing is read past the byte that is
+// delivered, except the one byte after a CR that tells whether a LF follows
+// (given back by a seek on a file).
+//
+// End of input ends the program as `exit` does, with exit code 0.
+//
+// Test seam: HOB_TEST_SYNC_FD=n makes 07h write one byte 'R' to fd n each time
+// it is about to block on the terminal (read mode entered, nothing held, the
+// kernel has nothing either), so that a driver knows the shell waits for keys.
+#include "support/dos_input.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/dos_console.h"
+#include "support/dos_exec.h"
+#include "support/dos_internal.h"
+#include "support/dos_keyseq.h"
+#include "support/dos_terminal.h"
+
+namespace dos {
+namespace {
+
+constexpr int esc = 0x1B;
+constexpr int gather_timeout_ms = 30;
+
+// Keys fed by a unit test (feed_input), delivered untranslated.
+std::string fed_keys;
+size_t fed_next = 0;
+bool feeding = false;
+
+int sync_fd = -1;
+bool stdin_is_terminal = false;
+
+// Bytes from the terminal not yet looked at, earliest first: the tail of a
+// sequence that did not match, keys given back by the video BIOS.
+constexpr size_t ahead_capacity = 1024;
+char ahead[ahead_capacity];
+size_t ahead_used = 0;
+
+// The rest of a translated key (at most two bytes follow the first).
+char key_rest[4];
+size_t key_rest_next = 0;
+size_t key_rest_used = 0;
+
+// Text-stream state of a pipe: a CR was delivered and the next byte was not
+// there yet (a LF then is the end of the same line), or the byte read after a
+// CR was not a LF and waits here.
+bool swallow_lf = false;
+int stashed = -1;
+dev_t stdin_device = 0;
+ino_t stdin_inode = 0;
+
+[[noreturn]] void end_of_input() {
+    terminate(0);
+}
+
+void push_front(const char* data, size_t size) {
+    if (size > ahead_capacity) size = ahead_capacity;
+    size_t kept = ahead_used < ahead_capacity - size ? ahead_used : ahead_capacity - size;
+    std::memmove(ahead + size, ahead, kept);
+    std::memcpy(ahead, data, size);
+    ahead_used = size + kept;
+}
+
+int pop_ahead() {
+    int ch = static_cast<unsigned char>(ahead[0]);
+    --ahead_used;
+    std::memmove(ahead, ahead + 1, ahead_used);
+    return ch;
+}
+
+// poll(2) on handle 0; the number of ready descriptors, 0 on a timeout.
+int wait_readable(int timeout_ms) {
+    for (;;) {
+        struct pollfd p = {0, POLLIN, 0};
+        int n = poll(&p, 1, timeout_ms);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// One byte of handle 0, or -1 when timeout_ms (>= 0) passes first. End of
+// input (read gives 0, or an error such as EIO from a hung-up terminal) ends
+// the program; a descriptor left non-blocking is waited on, never spun on.
+int read_byte(int timeout_ms) {
+    for (;;) {
+        if (timeout_ms >= 0 && wait_readable(timeout_ms) == 0) return -1;
+        unsigned char ch;
+        ssize_t n = ::read(0, &ch, 1);
+        if (n == 1) return ch;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (wait_readable(timeout_ms) > 0) continue;
+            if (timeout_ms >= 0) return -1;
+        }
+        end_of_input();
+    }
+}
+
+void signal_idle() {
+    if (sync_fd < 0 || wait_readable(0) != 0) return;
+    while (::write(sync_fd, "R", 1) < 0 && errno == EINTR) {
+    }
+}
+
+int next_terminal_byte() {
+    if (ahead_used > 0) return pop_ahead();
+    term::enter_read_mode();
+    signal_idle();
+    return read_byte(-1);
+}
+
+int gathered_terminal_byte() {
+    if (ahead_used > 0) return pop_ahead();
+    return read_byte(gather_timeout_ms);
+}
+
+int terminal_key_after_escape() {
+    char seq[longest_key_sequence];
+    size_t n = 0;
+    seq[n++] = static_cast<char>(esc);
+    for (;;) {
+        std::string_view key;
+        SequenceMatch m = match_key_sequence(std::string_view(seq, n), &key);
+        if (m == SequenceMatch::Whole) {
+            key_rest_used = key.size() - 1;
+            std::memcpy(key_rest, key.data() + 1, key_rest_used);
+            key_rest_next = 0;
+            return static_cast<unsigned char>(key[0]);
+        }
+        if (m == SequenceMatch::None || n == sizeof seq) break;
+        int ch = gathered_terminal_byte();
+        if (ch < 0) break;
+        seq[n++] = static_cast<char>(ch);
+    }
+    // Not a sequence to translate: the ESC now, the rest for the next calls.
+    push_front(seq + 1, n - 1);
+    return esc;
+}
+
+int terminal_key() {
+    if (key_rest_next < key_rest_used) return static_cast<unsigned char>(key_rest[key_rest_next++]);
+    int ch = next_terminal_byte();
+    if (ch == esc) ch = terminal_key_after_escape();
+    term::leave_read_mode();
+    return ch;
+}
+
+// After a CR: consumes a LF that follows at once. A file is read one byte
+// ahead and moved back; a pipe only when the byte is already there.
+void look_past_cr() {
+    unsigned char ch;
+    struct stat st;
+    if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
+        ssize_t n;
+        do n = ::read(0, &ch, 1);
+        while (n < 0 && errno == EINTR);
+        if (n == 1 && ch != '\n') lseek(0, -1, SEEK_CUR);
+        return;
+    }
+    if (wait_readable(0) <= 0) {
+        swallow_lf = true;
+        return;
+    }
+    ssize_t n;
+    do n = ::read(0, &ch, 1);
+    while (n < 0 && errno == EINTR);
+    if (n == 1 && ch != '\n') stashed = ch;
+}
+
+int stream_byte() {
+    for (;;) {
+        int ch = stashed;
+        stashed = -1;
+        if (ch < 0) ch = read_byte(-1);
+        if (ch == '\n') {
+            if (swallow_lf) {
+                swallow_lf = false;
+                continue;
+            }
+            return '\r';
+        }
+        swallow_lf = false;
+        if (ch == '\r') look_past_cr();
+        return ch;
+    }
+}
+
+} // namespace
+
+namespace input {
+
+void init() {
+    sync_fd = -1;
+    if (const char* value = std::getenv("HOB_TEST_SYNC_FD")) {
+        char* end = nullptr;
+        long fd = std::strtol(value, &end, 10);
+        if (end != value && *end == 0 && fd >= 0 && fd < 65536 && fcntl(int(fd), F_GETFD) >= 0) {
+            sync_fd = static_cast<int>(fd);
+            fcntl(sync_fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    ahead_used = 0;
+    key_rest_used = key_rest_next = 0;
+    swallow_lf = false;
+    stashed = -1;
+    handle0_changed();
+}
+
+void handle0_changed() {
+    stdin_is_terminal = term::is_terminal(0);
+    struct stat st;
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (fstat(0, &st) == 0) {
+        device = st.st_dev;
+        inode = st.st_ino;
+    }
+    if (device != stdin_device || inode != stdin_inode) {
+        // The look-behind of a text stream belongs to the file it came from.
+        swallow_lf = false;
+        stashed = -1;
+        stdin_device = device;
+        stdin_inode = inode;
+    }
+}
+
+void discard_typeahead() {
+    if (feeding || !stdin_is_terminal) return;
+    term::discard_input();
+    ahead_used = 0;
+    key_rest_used = key_rest_next = 0;
+}
+
+bool ready() {
+    if (feeding) return fed_next < fed_keys.size();
+    if (stdin_is_terminal && (key_rest_next < key_rest_used || ahead_used > 0)) return true;
+    if (!stdin_is_terminal && stashed >= 0) return true;
+    return wait_readable(0) > 0;
+}
+
+} // namespace input
+
+int direct_input() {
+    flush_output();
+    if (feeding) {
+        if (fed_next >= fed_keys.size()) std::abort(); // a test ran out of keys
+        return static_cast<unsigned char>(fed_keys[fed_next++]);
+    }
+    return stdin_is_terminal ? terminal_key() : stream_byte();
+}
+
+int flush_and_input() {
+    flush_output();
+    input::discard_typeahead();
+    return direct_input();
+}
+
+void feed_input(std::string_view keys) {
+    fed_keys.assign(keys);
+    fed_next = 0;
+    feeding = !keys.empty();
+}
+
+size_t fed_input_left() {
+    return feeding ? fed_keys.size() - fed_next : 0;
+}
+
+namespace internal {
+
+// Input is read exactly up to the byte last delivered, so the child finds
+// its standard input where the shell stopped. A LF still owed to a CR the
+// shell took belongs to the child now.
+void prepare_stdin_for_child() {
+    swallow_lf = false;
+}
+
+void push_input(const char* data, size_t size) {
+    push_front(data, size);
+}
+
+} // namespace internal
+
+} // namespace dos

@@ -1,0 +1,47 @@
+// The terminal the program started on, and the host signals that guard its
+// state. Private to the console, break and exec files of the layer.
+//
+// Modes of the terminal:
+//   user   its own settings, as saved at start (while a child runs, at exit)
+//   shell  no echo, no canonical input, no IEXTEN, no input CR/NL
+//          translation (Enter arrives as 13), no output post-processing (the
+//          shell writes CR LF itself), ISIG on (control-C raises SIGINT)
+//   read   shell mode with ISIG off (control-C arrives as byte 3), only
+//          while 07h blocks for a byte
+#pragma once
+
+namespace dos::term {
+
+// Takes over the terminal on fd: saves its settings and file status flags,
+// enters shell mode and installs the handlers that give the terminal back on
+// a stop or a crash. Returns false (and changes nothing) when fd is not a
+// terminal.
+bool take_over(int fd);
+// Gives the terminal back in its saved state and forgets it.
+void release();
+// True while a terminal is taken over.
+bool active();
+// True when fd refers to the terminal taken over.
+bool is_terminal(int fd);
+
+void user_mode();
+void shell_mode();
+void enter_read_mode();
+void leave_read_mode();
+// Discards input the terminal holds that nobody has read yet.
+void discard_input();
+
+// The handlers of SIGTERM, SIGHUP and SIGQUIT (terminal back, then the
+// signal's default action) and SIGPIPE ignored. Signals that were ignored
+// when the program started stay ignored.
+void install_signal_handlers();
+// True when sig was ignored when the program started.
+bool ignored_at_start(int sig);
+
+// Around a child's run: SIGQUIT from the terminal belongs to the child, a
+// stop leaves the terminal to it, and SIGHUP is passed on to it.
+void child_begins();
+void child_started(int pid);
+void child_ends();
+
+} // namespace dos::term

@@ -1,0 +1,154 @@
+// doscall: register marshalling of the INT 21h functions.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "support/dos_break.h"
+#include "support/dos_clock.h"
+#include "support/dos_console.h"
+#include "support/dos_regs.h"
+
+namespace {
+
+bool same_block(const dos::Regs& a, const dos::Regs& b) {
+    return a.fn == b.fn && a.dx == b.dx && a.al == b.al && a.cx == b.cx && a.bx == b.bx &&
+           a.es == b.es && a.ax == b.ax && a.ds_dx == b.ds_dx && a.ds_si == b.ds_si &&
+           a.es_bx == b.es_bx;
+}
+
+TEST(DosCall, SetVectorLeavesTheBlockAsItWasAndGetVectorReadsItBack) {
+    const char marker[] = "x";
+    for (uint8_t vector : {uint8_t{0x23}, uint8_t{0x1C}}) {
+        dos::Regs r;
+        r.fn = 0x25;
+        r.al = vector;
+        r.cx = 0x1234;
+        r.dx = 0x5678;
+        r.bx = 0x9ABC;
+        r.es = 0xDEF0;
+        r.ax = 0x4321;
+        r.ds_dx = marker;
+        dos::Regs before = r;
+        EXPECT_EQ(dos::doscall(&r), 0);
+        EXPECT_TRUE(same_block(r, before)) << "vector " << int(vector);
+
+        dos::Regs get;
+        get.fn = 0x35;
+        get.al = vector;
+        EXPECT_EQ(dos::doscall(&get), 0);
+        EXPECT_EQ(get.es, 0x1234);
+        EXPECT_EQ(get.bx, 0x5678);
+        EXPECT_EQ(get.fn, 0x35);
+    }
+    EXPECT_EQ(dos::get_break_vector(), 0x12345678u);
+    dos::set_break_vector(dos::default_break);
+}
+
+TEST(DosCall, DisplayOutputBlockKeepsItsFunctionNumber) {
+    std::string out;
+    dos::capture_output(&out);
+    static dos::Regs putc_block = [] {
+        dos::Regs r;
+        r.fn = 0x02;
+        return r;
+    }();
+    for (char ch : {'A', 'B'}) {
+        putc_block.dx = static_cast<uint8_t>(ch);
+        EXPECT_EQ(dos::doscall(&putc_block), 0);
+        EXPECT_EQ(putc_block.fn, 0x02);
+        EXPECT_EQ(putc_block.al, static_cast<uint8_t>(ch));
+    }
+    dos::flush_output();
+    dos::capture_output(nullptr);
+    EXPECT_EQ(out, "AB");
+}
+
+TEST(DosCall, EveryCallButDisplayOutputFlushesFirst) {
+    std::string out;
+    dos::capture_output(&out);
+    dos::Regs r;
+    r.fn = 0x02;
+    r.dx = 'x';
+    dos::doscall(&r);
+    EXPECT_EQ(out, "") << "02h output is buffered";
+    dos::Regs disk;
+    disk.fn = 0x19;
+    dos::doscall(&disk);
+    EXPECT_EQ(out, "x");
+    dos::capture_output(nullptr);
+}
+
+TEST(DosCall, ChangeDirectoryReportsFailureByCarryAndAx) {
+    dos::Regs r;
+    r.fn = 0x3B;
+    r.ds_dx = "/no-such-hob-dir/below";
+    EXPECT_EQ(dos::doscall(&r), 1);
+    EXPECT_EQ(r.ax, 3);
+    EXPECT_EQ(r.fn, 0x3B);
+
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    dos::Regs ok;
+    ok.fn = 0x3B;
+    ok.ds_dx = cwd;
+    EXPECT_EQ(dos::doscall(&ok), 0);
+}
+
+TEST(DosCall, UnknownFunctionsFailWithInvalidFunction) {
+    struct Case {
+        uint8_t fn;
+        uint8_t al;
+    };
+    for (Case c : {Case{0x01, 0}, Case{0x3D, 0}, Case{0x99, 0}, Case{0x4B, 3}, Case{0x43, 1}}) {
+        dos::Regs r;
+        r.fn = c.fn;
+        r.al = c.al;
+        r.ds_dx = "x";
+        EXPECT_EQ(dos::doscall(&r), 1) << std::hex << int(c.fn);
+        EXPECT_EQ(r.ax, 1) << std::hex << int(c.fn);
+        EXPECT_EQ(r.fn, c.fn);
+    }
+}
+
+TEST(DosCall, DateTimeAndVersionRegisters) {
+    dos::Regs v;
+    v.fn = 0x30;
+    EXPECT_EQ(dos::doscall(&v), 0);
+    EXPECT_EQ(v.al, dos::dos_version_major);
+    EXPECT_EQ(v.ax >> 8, dos::dos_version_minor);
+
+    dos::Date d = dos::get_date();
+    dos::Regs date;
+    date.fn = 0x2A;
+    dos::doscall(&date);
+    EXPECT_EQ(date.cx, d.year);
+    EXPECT_EQ(date.dx >> 8, d.month);
+    EXPECT_EQ(date.dx & 0xFF, d.day);
+    EXPECT_EQ(date.al, d.weekday);
+
+    dos::Time t = dos::get_time();
+    dos::Regs time;
+    time.fn = 0x2C;
+    dos::doscall(&time);
+    EXPECT_EQ(time.cx >> 8, t.hour);
+    EXPECT_EQ(time.cx & 0xFF, t.minute);
+    EXPECT_LE(time.dx >> 8, 59);
+    EXPECT_LE(time.dx & 0xFF, 99);
+}
+
+TEST(DosCall, CurrentDirectoryFillsTheCallersBuffer) {
+    char buffer[64];
+    std::memset(buffer, 'Z', sizeof buffer);
+    dos::Regs r;
+    r.fn = 0x47;
+    r.dx = 0;
+    r.ds_si = buffer;
+    EXPECT_EQ(dos::doscall(&r), 0);
+    EXPECT_NE(std::memchr(buffer, 0, sizeof buffer), nullptr);
+    EXPECT_NE(buffer[0], '\\');
+}
+
+} // namespace

@@ -1,0 +1,400 @@
+// Console handles 0 and 1: output order and faults, text-stream input from
+// pipes and files, and the terminal (modes, key sequences, the sync seam)
+// through a pseudo terminal on handle 0.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/dos_console.h"
+#include "support/dos_input.h"
+#include "support/dos_internal.h"
+#include "support/dos_terminal.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// ---- Output ------------------------------------------------------------
+
+TEST(ConsoleOutput, DisplayOutputStreamAndErrorKeepTheirOrder) {
+    std::string all;
+    dos::capture_output(&all);
+    dos::capture_error(&all);
+    dos::display_output('a');
+    dos::stream_write("b\n");
+    dos::display_output('\n'); // 02h passes a line feed unchanged
+    dos::stream_putc('c');
+    dos::error_write("e\n");
+    dos::display_output('d');
+    dos::flush_output();
+    dos::capture_output(nullptr);
+    dos::capture_error(nullptr);
+    EXPECT_EQ(all, "ab\r\n\nce\r\nd");
+}
+
+TEST(ConsoleOutput, LongOutputArrivesWholeAndInOrder) {
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) expected.push_back(static_cast<char>('a' + i % 26));
+    std::string out;
+    dos::capture_output(&out);
+    for (char ch : expected) dos::display_output(static_cast<uint8_t>(ch));
+    dos::flush_output();
+    dos::capture_output(nullptr);
+    EXPECT_EQ(out, expected);
+}
+
+// Handle 1 pointed at a host file for the length of a test.
+class Handle1 {
+  public:
+    explicit Handle1(int fd) {
+        dos::flush_output();
+        std::fflush(stdout);
+        saved_ = dup(1);
+        dup2(fd, 1);
+        close(fd);
+        dos::internal::handles_changed();
+    }
+    ~Handle1() {
+        dos::flush_output();
+        dup2(saved_, 1);
+        close(saved_);
+        dos::internal::handles_changed();
+    }
+
+  private:
+    int saved_;
+};
+
+TEST(ConsoleOutput, FailedWriteDropsTheDataAndMarksTheFault) {
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    {
+        Handle1 h(full);
+        EXPECT_FALSE(dos::internal::output_fault_take());
+        dos::stream_write("lost\n");
+        EXPECT_TRUE(dos::internal::output_fault_take()) << "the buffered bytes fail at the take";
+        EXPECT_FALSE(dos::internal::output_fault_take()) << "taking clears the mark";
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    signal(SIGPIPE, SIG_IGN);
+    {
+        Handle1 h(fds[1]);
+        for (int i = 0; i < 10000; ++i) dos::display_output('x');
+        dos::flush_output();
+        EXPECT_TRUE(dos::internal::output_fault_take()) << "a reader gone is a fault";
+    }
+}
+
+// ---- Text-stream input ---------------------------------------------------
+
+// Handle 0 pointed at a host file or pipe for the length of a test.
+class Handle0 {
+  public:
+    explicit Handle0(int fd) {
+        saved_ = dup(0);
+        dup2(fd, 0);
+        close(fd);
+        dos::internal::handles_changed();
+    }
+    ~Handle0() {
+        dup2(saved_, 0);
+        close(saved_);
+        dos::internal::handles_changed();
+    }
+
+  private:
+    int saved_;
+};
+
+std::string read_n(size_t n) {
+    std::string got;
+    for (size_t i = 0; i < n; ++i) got.push_back(static_cast<char>(dos::direct_input()));
+    return got;
+}
+
+int temp_file_with(const std::string& content) {
+    char name[] = "/tmp/hob-console-XXXXXX";
+    int fd = mkstemp(name);
+    unlink(name);
+    EXPECT_EQ(write(fd, content.data(), content.size()), ssize_t(content.size()));
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+struct StreamCase {
+    std::string input;
+    std::string delivered;
+};
+const StreamCase stream_cases[] = {
+    {"ab\ncd\r\n", "ab\rcd\r"},
+    {"a\rb\r\rc\n\n", "a\rb\r\rc\r\r"},
+    {"\r\n\r\n", "\r\r"},
+    {"x\x1bOPy\x03", "x\x1bOPy\x03"}, // nothing is translated off the terminal
+};
+
+TEST(ConsoleInput, PipeIsReadAsAHostTextStream) {
+    for (const StreamCase& c : stream_cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), ssize_t(c.input.size()));
+        close(fds[1]);
+        Handle0 h(fds[0]);
+        EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.input;
+        EXPECT_EXIT(dos::direct_input(), ::testing::ExitedWithCode(0), "") << c.input;
+    }
+}
+
+TEST(ConsoleInput, FileIsReadAsAHostTextStream) {
+    for (const StreamCase& c : stream_cases) {
+        Handle0 h(temp_file_with(c.input));
+        EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.input;
+        EXPECT_EXIT(dos::direct_input(), ::testing::ExitedWithCode(0), "") << c.input;
+    }
+}
+
+TEST(ConsoleInput, FileIsNotReadPastTheLastByteDelivered) {
+    Handle0 h(temp_file_with("a\r\nb\rc"));
+    EXPECT_EQ(read_n(2), "a\r");
+    EXPECT_EQ(lseek(0, 0, SEEK_CUR), 3) << "the LF of CR LF is taken with the CR";
+    EXPECT_EQ(read_n(2), "b\r");
+    EXPECT_EQ(lseek(0, 0, SEEK_CUR), 5) << "a lone CR leaves the next byte in the file";
+}
+
+TEST(ConsoleInput, LineFeedArrivingLateAfterCarriageReturnEndsTheSameLine) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Handle0 h(fds[0]);
+    ASSERT_EQ(write(fds[1], "x\r", 2), 2);
+    EXPECT_EQ(read_n(2), "x\r");
+    ASSERT_EQ(write(fds[1], "\n\ny", 3), 3);
+    close(fds[1]);
+    EXPECT_EQ(read_n(2), "\ry");
+}
+
+TEST(ConsoleInput, FedKeysComeFirstAndUntranslated) {
+    dos::feed_input("\x1bOP\n"s);
+    EXPECT_EQ(dos::fed_input_left(), 4u);
+    EXPECT_EQ(read_n(4), "\x1bOP\n");
+    EXPECT_EQ(dos::fed_input_left(), 0u);
+    dos::feed_input({});
+}
+
+// ---- The terminal ---------------------------------------------------------
+
+// A pseudo terminal on handle 0, taken over by console_init as at start.
+class TerminalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(grantpt(master_), 0);
+        ASSERT_EQ(unlockpt(master_), 0);
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave_, 0);
+        ASSERT_EQ(tcgetattr(slave_, &initial_), 0);
+        saved0_ = dup(0);
+        dup2(slave_, 0);
+    }
+    void start(bool with_sync) {
+        if (with_sync) {
+            ASSERT_EQ(pipe(sync_), 0);
+            setenv("HOB_TEST_SYNC_FD", std::to_string(sync_[1]).c_str(), 1);
+        }
+        dos::internal::console_init();
+        unsetenv("HOB_TEST_SYNC_FD");
+        ASSERT_TRUE(dos::term::active());
+    }
+    void TearDown() override {
+        dup2(saved0_, 0);
+        close(saved0_);
+        // The console as at start again, without a terminal of its own.
+        dos::internal::console_init();
+        dos::term::release();
+        dos::internal::handles_changed();
+        for (int fd : {master_, slave_, sync_[0], sync_[1]})
+            if (fd >= 0) close(fd);
+    }
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size()));
+    }
+    // Types keys and waits until the terminal holds them for a reader (a
+    // pseudo terminal passes bytes on a little later).
+    void type_settled(const std::string& keys) {
+        type(keys);
+        for (int i = 0; i < 1000; ++i) {
+            int held = 0;
+            if (ioctl(slave_, FIONREAD, &held) == 0 && held >= int(keys.size())) return;
+            usleep(1000);
+        }
+        FAIL() << "typed keys did not arrive";
+    }
+    // Waits for the 'R' of the sync seam; false when none comes in time.
+    bool wait_for_idle(int timeout_ms = 3000) {
+        struct pollfd p = {sync_[0], POLLIN, 0};
+        if (poll(&p, 1, timeout_ms) != 1) return false;
+        char ch = 0;
+        return read(sync_[0], &ch, 1) == 1 && ch == 'R';
+    }
+    bool idle_signalled() {
+        struct pollfd p = {sync_[0], POLLIN, 0};
+        return poll(&p, 1, 0) == 1;
+    }
+    struct termios now() {
+        struct termios t;
+        tcgetattr(slave_, &t);
+        return t;
+    }
+
+    int master_ = -1, slave_ = -1, saved0_ = -1;
+    int sync_[2] = {-1, -1};
+    struct termios initial_;
+};
+
+TEST_F(TerminalTest, ShellModeAndUserMode) {
+    start(false);
+    struct termios t = now();
+    EXPECT_EQ(t.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
+    EXPECT_NE(t.c_lflag & ISIG, 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+
+    dos::internal::terminal_user_mode();
+    t = now();
+    EXPECT_EQ(t.c_lflag, initial_.c_lflag);
+    EXPECT_EQ(t.c_iflag, initial_.c_iflag);
+    EXPECT_EQ(t.c_oflag, initial_.c_oflag);
+    dos::internal::terminal_shell_mode();
+    EXPECT_EQ(now().c_lflag & ICANON, 0u);
+
+    dos::term::release();
+    EXPECT_EQ(now().c_lflag, initial_.c_lflag) << "the terminal's own state at the end";
+}
+
+struct KeyCase {
+    std::string typed;
+    std::string delivered;
+};
+
+TEST_F(TerminalTest, KeySequencesOfTodaysTerminalsBecomeTheKeysTheShellKnows) {
+    const KeyCase cases[] = {
+        {"\x1bOP", "\0\x3B"s},
+        {"\x1b[11~", "\0\x3B"s},
+        {"\x1b[[A", "\0\x3B"s},
+        {"\x1b[H", "\0\x47"s},
+        {"\x1bOH", "\0\x47"s},
+        {"\x1b[1~", "\0\x47"s},
+        {"\x1b[7~", "\0\x47"s},
+        {"\x1b[F", "\0\x4F"s},
+        {"\x1bOF", "\0\x4F"s},
+        {"\x1b[8~", "\0\x4F"s},
+        {"\x1b[2~", "\0\x52"s},
+        {"\x1bOA", "\x1b[A"},
+        {"\x1bOB", "\x1b[B"},
+        {"\x1bOC", "\x1b[C"},
+        {"\x1bOD", "\x1b[D"},
+        // Unchanged: sequences the decoder knows, others, and plain bytes.
+        {"\x1b[A", "\x1b[A"},
+        {"\x1b[3~", "\x1b[3~"},
+        {"\x1b[29~", "\x1b[29~"},
+        {"\x1b[2x", "\x1b[2x"},
+        {"\x1bx", "\x1bx"},
+        {"\x1b\x1bOP", "\x1b\0\x3B"s},
+        {"\x1bO\x1b[H", "\x1bO\0\x47"s},
+        {"ab\r\x7f", "ab\r\x7f"},
+        {"\x1b[1;5H", "\x1b[1;5H"},
+    };
+    start(false);
+    for (const KeyCase& c : cases) {
+        type(c.typed);
+        EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.typed.substr(1);
+        EXPECT_FALSE(dos::input::ready()) << c.typed.substr(1);
+    }
+}
+
+TEST_F(TerminalTest, IncompleteSequenceIsHandedOnAfterAShortWait) {
+    start(false);
+    for (const std::string& typed : {"\x1b"s, "\x1b["s, "\x1b[1"s, "\x1bO"s}) {
+        type(typed);
+        EXPECT_EQ(read_n(typed.size()), typed);
+    }
+    // The rest of a sequence typed after the wait is an ordinary key.
+    type("\x1b");
+    EXPECT_EQ(dos::direct_input(), 0x1B);
+    type("OP");
+    EXPECT_EQ(read_n(2), "OP");
+}
+
+TEST_F(TerminalTest, KeysGivenBackComeBeforeTheTerminalAndAreTranslated) {
+    start(false);
+    type("z");
+    dos::internal::push_input("\x1bOPq", 4);
+    EXPECT_EQ(read_n(4), "\0\x3Bqz"s);
+}
+
+TEST_F(TerminalTest, SyncByteIsWrittenInReadModeOnlyWhenTheReadWouldBlock) {
+    start(true);
+    EXPECT_NE(fcntl(sync_[1], F_GETFD) & FD_CLOEXEC, 0) << "children never get the sync fd";
+
+    tcflag_t lflag_when_idle = 0;
+    std::thread typist([&] {
+        if (!wait_for_idle()) return;
+        lflag_when_idle = now().c_lflag;
+        type("\x03q"); // control-C typed while the shell waits for a key
+    });
+    EXPECT_EQ(dos::direct_input(), 3);
+    typist.join();
+    EXPECT_EQ(lflag_when_idle & ISIG, 0u) << "read mode before the sync byte";
+    EXPECT_NE(now().c_lflag & ISIG, 0u) << "shell mode after the read";
+
+    EXPECT_EQ(dos::direct_input(), 'q');
+    EXPECT_FALSE(idle_signalled()) << "no sync byte while keys are waiting";
+    type_settled("\x1b[");
+    EXPECT_EQ(dos::direct_input(), 0x1B);
+    EXPECT_EQ(dos::direct_input(), '[');
+    EXPECT_FALSE(idle_signalled()) << "no sync byte for the held bytes or the short wait";
+}
+
+TEST_F(TerminalTest, FlushAndInputDiscardsTypeAhead) {
+    start(true);
+    type_settled("abc");
+    dos::internal::push_input("d", 1);
+    std::thread typist([&] {
+        if (wait_for_idle()) type("y");
+    });
+    EXPECT_EQ(dos::flush_and_input(), 'y');
+    typist.join();
+}
+
+TEST_F(TerminalTest, HangUpEndsTheProgramWithExitCodeZero) {
+    start(false);
+    close(master_);
+    master_ = -1;
+    EXPECT_EXIT(dos::direct_input(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TerminalTest, RedirectedHandleZeroIsAStreamAgain) {
+    start(false);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "\x1bOP\n", 4), 4);
+    close(fds[1]);
+    {
+        Handle0 h(fds[0]);
+        EXPECT_EQ(read_n(4), "\x1bOP\r");
+    }
+    type("\x1bOP");
+    EXPECT_EQ(read_n(2), "\0\x3B"s);
+}
+
+} // namespace
