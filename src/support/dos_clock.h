@@ -27,4 +27,11 @@ constexpr int dos_version_major = 3;
 constexpr int dos_version_minor = 30;
 int get_version();
 
+// ---- Test seam ----------------------------------------------------------
+// Fixes the date and time to text ("YYYY-MM-DD hh:mm:ss", a real date from
+// 1980 on) for the rest of the run; the weekday follows from the date and
+// the hundredths are 0. nullptr, or a malformed text (-1), returns to the
+// host clock. Start-up calls it with HOB_TEST_CLOCK.
+int fix_clock(const char* text);
+
 } // namespace dos

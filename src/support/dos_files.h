@@ -65,20 +65,25 @@ int file_mode(const char* name, unsigned* mode);
 // Open modes of the shell's redirection and files.
 enum class OpenMode {
     Read,         // read only
-    WriteCreate,  // read and write, create if missing, truncate
-    AppendCreate, // read and write, create if missing, append
+    WriteCreate,  // written, created if missing, truncated
+    AppendCreate, // written, created if missing, every write at the end
 };
 
 // Opens a handle. Returns 0 and the handle, or the host error number (the
-// 1010 message shows the platform's own number).
+// 1010 message shows the platform's own number). Created files get mode 0666
+// before the umask; AppendCreate starts at the end of the file. A directory
+// is refused (EISDIR). Every open_handle, open_console and text_open counts
+// for the Open fault seam (an injected failure reports EMFILE); a name on a
+// drive that is not mapped reports ENXIO.
 int open_handle(const char* name, OpenMode mode, int* handle);
 // The console device "con" for handle 0 or 1: the file that handle referred
 // to when the program started. Returns 0 and a new handle, or a host errno.
 int open_console(int for_handle, int* handle);
 int close_handle(int handle);
-// 46h: makes target refer to the same file as handle.
+// 46h: makes target refer to the same file as handle (output is flushed
+// first). 0 or a host errno.
 int force_duplicate(int handle, int target);
-// Moves the file position of handle to the end of its file.
+// Moves the file position of handle to the end of its file. 0 or a host errno.
 int seek_end(int handle);
 // Returns 1 when output written to handle 1 since it was last made to refer
 // to a file could not all be written (a full disk, an I/O error); clears it.
@@ -87,13 +92,25 @@ int take_output_fault();
 // A text-mode file of the C library: reading drops a CR in front of a LF and
 // ends at a control-Z; writing turns LF into CR LF.
 struct TextFile;
+// Opens name for reading, or creates/truncates it for writing; nullptr (and
+// errno set) on failure, also for a directory opened for reading.
 TextFile* text_open(const char* name, bool for_writing);
 // fgets: at most size - 1 bytes, stops after a LF, terminates; nullptr at the
 // end of the file with nothing read. The line may hold NUL bytes.
 char* text_gets(char* buffer, size_t size, TextFile* file);
 // Number of bytes the last text_gets stored (before its terminator).
 size_t text_last_length(TextFile* file);
+// 0, or a host errno when the data could not all be written.
 int text_write(TextFile* file, const char* data, size_t size);
+// Flushes and closes; 0, or a host errno (a write that failed at the end).
 int text_close(TextFile* file);
+
+// ---- Test seams ---------------------------------------------------------
+// Maps the drives afresh: C: to the host directory c_root (nullptr: "/"),
+// current, with the host working directory as its current directory when
+// that lies inside c_root, else its root (and the host directory follows);
+// then the items of a HOB_DRIVES text (nullptr: none). Start-up does
+// drives_reset("/", getenv("HOB_DRIVES")).
+void drives_reset(const char* c_root, const char* more);
 
 } // namespace dos

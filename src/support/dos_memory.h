@@ -60,7 +60,12 @@ uint32_t list_of_lists();
 // A heap limit (HOB_TEST_HEAP_LIMIT) refuses every heap_alloc above it.
 enum class Fault { NearAlloc, HeapAlloc, Open };
 void fail_nth(Fault kind, int n);
+// Arms faults from a HOB_TEST_FAULT text: items "kind:n" ("open", "heap",
+// "near") separated by commas; malformed items are ignored; nullptr arms none.
+void arm_faults(const char* text);
 void set_heap_limit(size_t bytes); // 0 = no limit
+// Frees every near_alloc block at once (a test's clean start).
+void near_reset();
 void far_poke8(uint32_t far_address, uint8_t value);
 void far_poke16(uint32_t far_address, uint16_t value);
 

@@ -6,8 +6,12 @@
 //
 //   0Fh video_active_page   03h read_cursor   02h set_cursor   06h scroll_up
 //
-// Screen geometry: 80 columns (0-79), 25 rows (0-24).
+// Screen geometry: 80 columns (0-79), 25 rows (0-24); on a terminal that
+// reports a larger size the cursor may go beyond, and a window from row 0 to
+// row 24, or reaching column 79, extends to the terminal's edge.
 #pragma once
+
+#include <string>
 
 namespace dos {
 
@@ -18,6 +22,21 @@ void read_cursor(int page, int* row, int* column);
 // 02h: moves the cursor on page.
 void set_cursor(int page, int row, int column);
 // 06h with AL = 0: blanks the window with attribute; the cursor does not move.
+// lines > 0 scrolls a full-width window up by that many rows instead.
 void scroll_up(int lines, int attribute, int top, int left, int bottom, int right);
+
+// ---- Test seams ---------------------------------------------------------
+// Video output is appended to *sink instead of reaching the terminal (and
+// tracked by the cursor model as the terminal's bytes are); nullptr ends it.
+void capture_video(std::string* sink);
+// The screen's size for the model; 0, 0 asks the terminal again (25 x 80
+// when it does not say, or while video output is captured).
+void set_screen_size(int rows, int columns);
+// Puts the model's cursor (and its saved position) at row, column: no longer
+// stale, and the terminal may be asked again.
+void set_cursor_model(int row, int column);
+// The cursor report is asked on out_fd and read from in_fd (a test's pipes)
+// instead of the terminal; -1, -1 returns to the terminal.
+void video_report_fds(int out_fd, int in_fd);
 
 } // namespace dos

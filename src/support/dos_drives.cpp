@@ -1,0 +1,367 @@
+// Drives, directories and file names: the drive map, path translation and
+// the host error table.
+//
+//   0Eh select_disk   19h current_disk   3Bh change_dir   47h get_current_dir
+//   4300h get_attributes
+//
+// Each drive letter is mapped to a host directory, its root, and keeps its
+// own current directory as components below that root. C: is "/" unless
+// HOB_DRIVES maps it elsewhere, so a plain host path on C: means what it
+// means on the host. The host working directory always equals the current
+// directory of the current drive, so that children start there.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "support/dos_files.h"
+#include "support/dos_internal.h"
+
+namespace dos {
+namespace {
+
+constexpr int drive_letters = 26;
+constexpr int drive_c = 2;
+
+struct Drive {
+    bool mapped = false;
+    std::string root;    // absolute host directory, no trailing '/' except "/"
+    std::string current; // components below root joined by '/', "" at the root
+};
+Drive drives[drive_letters];
+int current_drive = drive_c;
+bool drives_ready = false;
+
+// The map as start-up makes it, for a caller that comes before start-up (a
+// unit test of another module).
+void ensure_drives() {
+    if (!drives_ready) internal::drives_init();
+}
+
+using Components = std::vector<std::string>;
+
+bool is_separator(char ch) {
+    return ch == '\\' || ch == '/';
+}
+
+char fold(char ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+bool equal_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+// Applies the components of text to parts: "." is skipped, ".." drops the
+// last one but never climbs above the root, empty ones (doubled separators)
+// are skipped.
+void add_components(Components& parts, std::string_view text) {
+    while (!text.empty()) {
+        size_t end = 0;
+        while (end < text.size() && !is_separator(text[end])) ++end;
+        std::string_view part = text.substr(0, end);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        text.remove_prefix(end < text.size() ? end + 1 : end);
+    }
+}
+
+std::string joined(const Components& parts, char separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) text.push_back(separator);
+        text.append(part);
+    }
+    return text;
+}
+
+std::string below(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+std::string host_path_of(const std::string& root, const Components& parts) {
+    std::string path = root;
+    for (const std::string& part : parts) path = below(path, part);
+    return path;
+}
+
+bool name_exists(const std::string& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The entry of directory whose name equals name but for letter case; of
+// several, the first in byte order, so that the choice never depends on the
+// order the directory happens to list them in.
+bool find_folded(const std::string& directory, const std::string& name, std::string& found) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return false;
+    bool any = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (!equal_folded(candidate, name)) continue;
+        if (!any || candidate < found) found.assign(candidate);
+        any = true;
+    }
+    ::closedir(dir);
+    return any;
+}
+
+// Replaces each component that does not exist by one that differs only in
+// letter case, where there is one. The first component found neither way
+// ends the search: it and the rest stay as typed (a new file's name).
+void resolve_case(const std::string& root, Components& parts) {
+    if (parts.empty() || name_exists(host_path_of(root, parts))) return;
+    std::string path = root;
+    for (std::string& part : parts) {
+        std::string candidate = below(path, part);
+        if (!name_exists(candidate)) {
+            std::string found;
+            if (!find_folded(path, part, found)) return;
+            part = found;
+            candidate = below(path, part);
+        }
+        path = candidate;
+    }
+}
+
+// The DOS device names a user types: NUL discards, CON is the terminal.
+const char* device_path(const Components& parts) {
+    if (parts.empty()) return nullptr;
+    if (equal_folded(parts.back(), "NUL")) return "/dev/null";
+    if (equal_folded(parts.back(), "CON")) return "/dev/tty";
+    return nullptr;
+}
+
+// Takes a DOS or host name apart: the drive it names (or the current one)
+// and its components below that drive's root.
+int split_name(const char* name, int& drive, Components& parts) {
+    std::string_view text = name ? name : "";
+    drive = current_drive;
+    if (text.size() >= 2 && text[1] == ':' && fold(text[0]) >= 'A' && fold(text[0]) <= 'Z') {
+        drive = fold(text[0]) - 'A';
+        text.remove_prefix(2);
+    }
+    if (!drives[drive].mapped) return ErrInvalidDrive;
+    parts.clear();
+    if (text.empty() || !is_separator(text[0])) add_components(parts, drives[drive].current);
+    add_components(parts, text);
+    return 0;
+}
+
+// Normalizes a host directory to an absolute path without ".", ".." or
+// doubled separators (relative ones are taken from the host working
+// directory).
+std::string absolute_directory(std::string_view directory) {
+    Components parts;
+    if (directory.empty() || directory[0] != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) add_components(parts, cwd);
+    }
+    add_components(parts, directory);
+    return "/" + joined(parts, '/');
+}
+
+// The part of the host working directory below root, when it lies inside.
+bool working_directory_below(const std::string& root, std::string& relative) {
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return false;
+    std::string_view here = cwd;
+    std::string roots[2] = {root, root};
+    if (char* real = ::realpath(root.c_str(), nullptr)) {
+        roots[1] = real;
+        std::free(real);
+    }
+    for (const std::string& candidate : roots) {
+        std::string_view base = candidate == "/" ? std::string_view() : std::string_view(candidate);
+        if (here.substr(0, base.size()) != base) continue;
+        std::string_view rest = here.substr(base.size());
+        if (!rest.empty() && rest[0] != '/') continue;
+        Components parts;
+        add_components(parts, rest);
+        relative = joined(parts, '/');
+        return true;
+    }
+    return false;
+}
+
+void map_drive(int drive, std::string_view directory) {
+    drives[drive].mapped = true;
+    drives[drive].root = absolute_directory(directory);
+    drives[drive].current.clear();
+}
+
+// Items of the form "D=/host/dir" separated by ';'; a malformed item is
+// ignored. A directory that does not exist is still mapped (it may be a
+// medium that is not there yet).
+void map_items(std::string_view text) {
+    while (!text.empty()) {
+        size_t end = text.find(';');
+        std::string_view item = text.substr(0, end);
+        if (item.size() >= 3 && item[1] == '=' && fold(item[0]) >= 'A' && fold(item[0]) <= 'Z') {
+            map_drive(fold(item[0]) - 'A', item.substr(2));
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+int error_of_missing_path(int host_errno) {
+    return host_errno == ENOENT || host_errno == ENOTDIR ? ErrPathNotFound
+                                                         : dos_error_from_host(host_errno);
+}
+
+struct ErrnoRow {
+    int host;
+    int dos;
+};
+constexpr ErrnoRow errno_table[] = {
+    {ENOENT, ErrFileNotFound},       {ENOTDIR, ErrPathNotFound},   {EMFILE, ErrTooManyOpenFiles},
+    {ENFILE, ErrTooManyOpenFiles},   {EACCES, ErrAccessDenied},    {EPERM, ErrAccessDenied},
+    {EBADF, ErrInvalidHandle},       {ENOMEM, ErrNotEnoughMemory}, {E2BIG, ErrBadEnvironment},
+    {ENOEXEC, ErrBadFormat},         {EISDIR, ErrAccessDenied},    {EROFS, ErrAccessDenied},
+    {ENAMETOOLONG, ErrPathNotFound}, {ELOOP, ErrPathNotFound},     {ENXIO, ErrInvalidDrive},
+    {ENODEV, ErrInvalidDrive},       {ETXTBSY, ErrAccessDenied},   {EINVAL, ErrInvalidData},
+};
+
+} // namespace
+
+int dos_error_from_host(int host_errno) {
+    for (const ErrnoRow& row : errno_table) {
+        if (row.host == host_errno) return row.dos;
+    }
+    return ErrAccessDenied;
+}
+
+int translate_path(const char* name, std::string& host_path) {
+    ensure_drives();
+    int drive = 0;
+    Components parts;
+    if (int error = split_name(name, drive, parts)) return error;
+    if (const char* device = device_path(parts)) {
+        host_path = device;
+        return 0;
+    }
+    resolve_case(drives[drive].root, parts);
+    host_path = host_path_of(drives[drive].root, parts);
+    return 0;
+}
+
+void select_disk(int drive) {
+    ensure_drives();
+    if (drive < 0 || drive >= drive_letters || !drives[drive].mapped) return;
+    if (drive == current_drive) return;
+    Drive& target = drives[drive];
+    Components parts;
+    add_components(parts, target.current);
+    if (::chdir(host_path_of(target.root, parts).c_str()) != 0) {
+        // Its directory has gone: the drive's root, as DOS falls back to
+        // after a medium change; a drive whose root is not there is not
+        // selected, so the host directory never disagrees with the drive.
+        if (::chdir(target.root.c_str()) != 0) return;
+        target.current.clear();
+    }
+    current_drive = drive;
+}
+
+int current_disk() {
+    ensure_drives();
+    return current_drive;
+}
+
+int change_dir(const char* path) {
+    ensure_drives();
+    if (!path || !*path) return ErrPathNotFound;
+    int drive = 0;
+    Components parts;
+    if (int error = split_name(path, drive, parts)) return error;
+    resolve_case(drives[drive].root, parts);
+    std::string host = host_path_of(drives[drive].root, parts);
+    struct stat status;
+    if (::stat(host.c_str(), &status) != 0) return error_of_missing_path(errno);
+    if (!S_ISDIR(status.st_mode)) return ErrPathNotFound;
+    if (drive == current_drive) {
+        if (::chdir(host.c_str()) != 0) return error_of_missing_path(errno);
+    } else if (::access(host.c_str(), X_OK) != 0) {
+        return error_of_missing_path(errno); // it could not be made current later
+    }
+    drives[drive].current = joined(parts, '/');
+    return 0;
+}
+
+int get_current_dir(int drive, char* buffer64) {
+    ensure_drives();
+    int index = drive == 0 ? current_drive : drive - 1;
+    if (index < 0 || index >= drive_letters || !drives[index].mapped) return ErrInvalidDrive;
+    if (!buffer64) return ErrInvalidFunction;
+    const std::string& current = drives[index].current;
+    size_t length = current.size() < 63 ? current.size() : 63;
+    for (size_t i = 0; i < length; ++i) buffer64[i] = current[i] == '/' ? '\\' : current[i];
+    buffer64[length] = '\0';
+    return 0;
+}
+
+int get_attributes(const char* name, uint16_t* attributes) {
+    std::string host;
+    if (int error = translate_path(name, host)) return error;
+    struct stat status;
+    if (::stat(host.c_str(), &status) != 0) return dos_error_from_host(errno);
+    uint16_t bits = S_ISDIR(status.st_mode) ? 0x10 : 0x20;
+    // Read-only: no one may write it, or this user may not.
+    if ((status.st_mode & 0222) == 0 || ::access(host.c_str(), W_OK) != 0) bits |= 0x01;
+    if (attributes) *attributes = bits;
+    return 0;
+}
+
+int file_mode(const char* name, unsigned* mode) {
+    std::string host;
+    if (int error = translate_path(name, host)) return error;
+    struct stat status;
+    if (::stat(host.c_str(), &status) != 0) return dos_error_from_host(errno);
+    unsigned bits = static_cast<unsigned>(status.st_mode) & 07777;
+    if (S_ISDIR(status.st_mode)) bits |= 0x4000;
+    if (S_ISREG(status.st_mode)) bits |= 0x8000;
+    if (mode) *mode = bits;
+    return 0;
+}
+
+void drives_reset(const char* c_root, const char* more) {
+    drives_ready = true;
+    for (Drive& drive : drives) drive = Drive();
+    map_drive(drive_c, c_root ? c_root : "/");
+    map_items(more ? more : "");
+    current_drive = drive_c;
+    Drive& c = drives[drive_c];
+    if (!working_directory_below(c.root, c.current)) {
+        c.current.clear();
+        if (::chdir(c.root.c_str()) != 0) {
+            // C: is mapped to a directory that is not there: the host
+            // directory stays where it is, and C: cannot follow it.
+        }
+    }
+}
+
+namespace internal {
+
+void drives_init() {
+    drives_reset("/", std::getenv("HOB_DRIVES"));
+}
+
+} // namespace internal
+
+} // namespace dos

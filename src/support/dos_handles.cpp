@@ -1,0 +1,108 @@
+// File handles: open, close, duplicate, seek, and the output fault of handle 1.
+//
+//   3Ch/3Dh open_handle   3Eh close_handle   46h force_duplicate   42h seek_end
+//
+// Every open takes its name through translate_path and counts for the Open
+// fault seam. Errors are host errno values: the shell shows the platform's
+// own number.
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/dos_console.h"
+#include "support/dos_files.h"
+#include "support/dos_handles.h"
+#include "support/dos_internal.h"
+
+namespace dos {
+namespace {
+
+// The errno an injected open failure reports.
+constexpr int injected_open_error = EMFILE;
+
+// The host errno for a name that translation refused (an unmapped drive).
+constexpr int untranslatable_name = ENXIO;
+
+int open_flags(OpenMode mode) {
+    // Written files are opened write-only: the shell never reads them back,
+    // and a FIFO then waits for its reader as at any shell.
+    switch (mode) {
+    case OpenMode::Read:
+        return O_RDONLY;
+    case OpenMode::WriteCreate:
+        return O_WRONLY | O_CREAT | O_TRUNC;
+    case OpenMode::AppendCreate:
+        return O_WRONLY | O_CREAT | O_APPEND;
+    }
+    return O_RDONLY;
+}
+
+} // namespace
+
+namespace internal {
+
+// Opens a host file for the layer: translated name, fault seam, close-on-exec
+// (a handle becomes a child's only by force_duplicate onto 0 or 1). A
+// directory is refused, as DOS refuses to open one. 0 or a host errno.
+int open_host_file(const char* name, int flags, int* fd) {
+    if (fault_hit(Fault::Open)) return injected_open_error;
+    std::string host;
+    if (translate_path(name, host) != 0) return untranslatable_name;
+    int opened;
+    do {
+        opened = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) return errno;
+    struct stat status;
+    if (::fstat(opened, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(opened);
+        return EISDIR;
+    }
+    *fd = opened;
+    return 0;
+}
+
+} // namespace internal
+
+int open_handle(const char* name, OpenMode mode, int* handle) {
+    int fd = -1;
+    if (int error = internal::open_host_file(name, open_flags(mode), &fd)) return error;
+    if (mode == OpenMode::AppendCreate) seek_end(fd);
+    if (handle) *handle = fd;
+    return 0;
+}
+
+int open_console(int for_handle, int* handle) {
+    if (internal::fault_hit(Fault::Open)) return injected_open_error;
+    int fd = ::fcntl(internal::original_handle(for_handle), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    if (handle) *handle = fd;
+    return 0;
+}
+
+int close_handle(int handle) {
+    return ::close(handle) == 0 ? 0 : errno;
+}
+
+int force_duplicate(int handle, int target) {
+    flush_output(); // what was written so far belongs to the old file
+    int result;
+    do {
+        result = ::dup2(handle, target);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) return errno;
+    internal::handles_changed();
+    return 0;
+}
+
+int seek_end(int handle) {
+    return ::lseek(handle, 0, SEEK_END) < 0 ? errno : 0;
+}
+
+int take_output_fault() {
+    return internal::output_fault_take() ? 1 : 0;
+}
+
+} // namespace dos

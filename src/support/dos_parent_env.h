@@ -1,0 +1,21 @@
+// The environment DOS hands the shell at start, built from the host's.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dos {
+
+// Room of the parent environment, its final NUL included.
+constexpr size_t parent_env_limit = 2001;
+
+// The host environment in DOS format: NAME=VALUE strings, each ended by a
+// NUL, then one more NUL; never longer than limit bytes. COMSPEC is added when
+// the host has none (the user's SHELL, else /bin/sh); COMSPEC, PATH, HOME,
+// TERM, USER, LOGNAME, SHELL, LANG, LC_*, TZ and PWD come first, then the rest
+// in host order. Entries whose name begins with HOB_TEST_ (test seams) and
+// entries without a name are left out; an entry that does not fit is left out
+// whole, never cut.
+std::string build_parent_environment(const char* const* envp, size_t limit = parent_env_limit);
+
+} // namespace dos

@@ -1,0 +1,479 @@
+// The video BIOS (interrupt 10h) on an ANSI terminal, and the cursor model.
+//
+//   0Fh video_active_page   03h read_cursor   02h set_cursor   06h scroll_up
+//
+// Sequences written (to the terminal the program started on, even when
+// handle 1 is redirected):
+//   ESC [ r ; c H      set the cursor (1-based)
+//   ESC 7, ESC 8       save and restore the cursor around a blanked window
+//   ESC [ K, ESC [ 2 J erase to the end of the row, erase the screen
+//   ESC [ t ; b r      scroll region (scrolling a full-width window)
+//   ESC [ ... m        colours of an attribute other than 07h, then ESC [ 0 m
+//   ESC [ 6 n          device status report, read back as ESC [ r ; c R
+//
+// The cursor model follows every byte that reaches the terminal: printable
+// characters (a UTF-8 continuation byte takes no column), CR, LF, BS, TAB,
+// ESC 7/8, ESC D/E/M, CSI A/B/C/D/G/H/d/f/s/u; other sequences leave it. It
+// is kept within the screen: the terminal's own size when it reports one,
+// else 25 rows of 80 columns. After a child has run the model may be stale;
+// the next read then asks the terminal, waiting at most 100 ms, and keeps the
+// keys that arrive meanwhile for 07h. A terminal that never answers is not
+// asked again, and a pipe is never asked.
+#include "support/dos_video.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "support/dos_internal.h"
+
+namespace dos {
+namespace {
+
+constexpr int bios_rows = 25;
+constexpr int bios_columns = 80;
+constexpr int report_timeout_ms = 100;
+
+// ---- The cursor model ----
+enum class Parse { Text, Escape, EscapeArgument, Csi };
+
+struct Model {
+    int row = 0, column = 0;
+    int saved_row = 0, saved_column = 0;
+    Parse state = Parse::Text;
+    char csi[16] = {};
+    size_t csi_length = 0;
+};
+Model model;
+int rows = bios_rows;
+int columns = bios_columns;
+bool geometry_asked = false;
+int fixed_rows = 0, fixed_columns = 0; // test seam; 0: ask the terminal
+
+bool stale = true; // at start the cursor is wherever the parent left it
+bool silent_terminal = false;
+std::string* video_sink = nullptr;
+int report_out_fd = -1, report_in_fd = -1; // test seam; -1: the terminal
+
+int clamp(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+
+void place(int row, int column) {
+    model.row = clamp(row, 0, rows - 1);
+    model.column = clamp(column, 0, columns - 1);
+}
+
+int screen_fd() {
+    return report_out_fd >= 0 ? report_out_fd : internal::original_handle(1);
+}
+
+void refresh_geometry() {
+    geometry_asked = true;
+    rows = bios_rows;
+    columns = bios_columns;
+    if (fixed_rows > 0 && fixed_columns > 0) {
+        rows = fixed_rows;
+        columns = fixed_columns;
+    } else if (!video_sink) {
+        struct winsize size {};
+        if (::ioctl(screen_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+            rows = size.ws_row;
+            columns = size.ws_col;
+        }
+    }
+    place(model.row, model.column);
+}
+
+// Up to two numeric parameters of a control sequence; missing ones are 0.
+void csi_parameters(int* first, int* second) {
+    int values[2] = {0, 0};
+    size_t index = 0;
+    for (size_t i = 0; i < model.csi_length; ++i) {
+        char ch = model.csi[i];
+        if (ch == ';') {
+            if (++index == 2) break;
+        } else if (ch >= '0' && ch <= '9' && values[index] < 10000) {
+            values[index] = values[index] * 10 + (ch - '0');
+        }
+    }
+    *first = values[0];
+    *second = values[1];
+}
+
+void apply_csi(char final) {
+    // Private (ESC [ ? ...) and intermediate forms never move the cursor.
+    for (size_t i = 0; i < model.csi_length; ++i) {
+        char ch = model.csi[i];
+        if ((ch >= '<' && ch <= '?') || (ch >= ' ' && ch <= '/')) return;
+    }
+    int first, second;
+    csi_parameters(&first, &second);
+    int count = first == 0 ? 1 : first;
+    switch (final) {
+    case 'A':
+        place(model.row - count, model.column);
+        break;
+    case 'B':
+        place(model.row + count, model.column);
+        break;
+    case 'C':
+        place(model.row, model.column + count);
+        break;
+    case 'D':
+        place(model.row, model.column - count);
+        break;
+    case 'G':
+        place(model.row, count - 1);
+        break;
+    case 'd':
+        place(count - 1, model.column);
+        break;
+    case 'H':
+    case 'f':
+        place(count - 1, (second == 0 ? 1 : second) - 1);
+        break;
+    case 's':
+        model.saved_row = model.row;
+        model.saved_column = model.column;
+        break;
+    case 'u':
+        place(model.saved_row, model.saved_column);
+        break;
+    default:
+        break;
+    }
+}
+
+void track_control(unsigned char ch) {
+    switch (ch) {
+    case '\r':
+        model.column = 0;
+        break;
+    case '\n':
+        place(model.row + 1, model.column);
+        break;
+    case '\b':
+        place(model.row, model.column - 1);
+        break;
+    case '\t':
+        place(model.row, (model.column / 8 + 1) * 8);
+        break;
+    default:
+        break;
+    }
+}
+
+void track_escape(unsigned char ch) {
+    model.state = Parse::Text;
+    switch (ch) {
+    case '[':
+        model.state = Parse::Csi;
+        model.csi_length = 0;
+        break;
+    case '7':
+        model.saved_row = model.row;
+        model.saved_column = model.column;
+        break;
+    case '8':
+        place(model.saved_row, model.saved_column);
+        break;
+    case 'D':
+        place(model.row + 1, model.column);
+        break;
+    case 'E':
+        place(model.row + 1, 0);
+        break;
+    case 'M':
+        place(model.row - 1, model.column);
+        break;
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '#':
+        model.state = Parse::EscapeArgument;
+        break;
+    case 0x1B:
+        model.state = Parse::Escape;
+        break;
+    default:
+        break;
+    }
+}
+
+void track_byte(unsigned char ch) {
+    switch (model.state) {
+    case Parse::Escape:
+        track_escape(ch);
+        return;
+    case Parse::EscapeArgument:
+        model.state = Parse::Text;
+        return;
+    case Parse::Csi:
+        if (ch >= 0x40 && ch <= 0x7E) {
+            model.state = Parse::Text;
+            apply_csi(static_cast<char>(ch));
+        } else if (ch >= 0x20 && ch <= 0x3F) {
+            if (model.csi_length < sizeof model.csi)
+                model.csi[model.csi_length++] = static_cast<char>(ch);
+        } else if (ch == 0x1B) {
+            model.state = Parse::Escape;
+        } else if (ch == 0x18 || ch == 0x1A) {
+            model.state = Parse::Text; // CAN and SUB cancel a sequence
+        } else {
+            track_control(ch); // a control character inside a sequence still acts
+        }
+        return;
+    case Parse::Text:
+        break;
+    }
+    if (ch == 0x1B) {
+        model.state = Parse::Escape;
+    } else if (ch < 0x20) {
+        track_control(ch);
+    } else if (ch != 0x7F && !(ch >= 0x80 && ch <= 0xBF)) {
+        place(model.row, model.column + 1);
+    }
+}
+
+void video_write(std::string_view bytes) {
+    if (video_sink) {
+        video_sink->append(bytes);
+        internal::cursor_track(bytes.data(), bytes.size());
+    } else {
+        internal::screen_write(bytes.data(), bytes.size());
+    }
+}
+
+std::string cursor_position(int row, int column) {
+    char text[32];
+    std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
+    return text;
+}
+
+// SGR for a text attribute: colours in the PC's order (blue 1, green 2,
+// red 4) become ANSI's (red 1, green 2, blue 4). Empty for 07h, the
+// terminal's default, which the shell never changes.
+std::string attribute_sgr(int attribute) {
+    if ((attribute & 0xFF) == 0x07) return {};
+    static constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    char text[40];
+    std::snprintf(text, sizeof text, "\x1b[0;%d;%d%s%sm", 30 + ansi_colour[attribute & 7],
+                  40 + ansi_colour[(attribute >> 4) & 7], attribute & 0x08 ? ";1" : "",
+                  attribute & 0x80 ? ";5" : "");
+    return text;
+}
+
+// ---- The cursor report ----
+// Reads the answer to ESC [ 6 n, ESC [ row ; column R, within the timeout.
+// Bytes that are not part of it are typed keys, handed back for 07h in the
+// order they came.
+struct ReportReader {
+    char keys[256];
+    size_t key_count = 0;
+    char pending[16]; // a possible report, not yet complete
+    size_t pending_length = 0;
+    int values[2] = {0, 0};
+    bool done = false;
+
+    void keep_key(char ch) {
+        if (key_count < sizeof keys) keys[key_count++] = ch;
+    }
+    void give_up_pending() {
+        for (size_t i = 0; i < pending_length; ++i) keep_key(pending[i]);
+        pending_length = 0;
+    }
+    bool accepts(char ch) const {
+        size_t at = pending_length;
+        if (at == 0) return ch == 0x1B;
+        if (at == 1) return ch == '[';
+        bool after_semicolon = std::string_view(pending, at).find(';') != std::string_view::npos;
+        char last = pending[at - 1];
+        bool last_digit = last >= '0' && last <= '9';
+        if (ch >= '0' && ch <= '9') return at < sizeof pending - 1;
+        if (ch == ';') return !after_semicolon && last_digit;
+        if (ch == 'R') return after_semicolon && last_digit;
+        return false;
+    }
+    void feed(char ch) {
+        if (done) {
+            keep_key(ch);
+            return;
+        }
+        if (!accepts(ch)) {
+            give_up_pending();
+            if (!accepts(ch)) {
+                keep_key(ch);
+                return;
+            }
+        }
+        pending[pending_length++] = ch;
+        if (ch == 'R') finish();
+    }
+    void finish() {
+        int index = 0;
+        values[0] = values[1] = 0;
+        for (size_t i = 2; i + 1 < pending_length; ++i) {
+            if (pending[i] == ';') {
+                index = 1;
+            } else {
+                values[index] = values[index] * 10 + (pending[i] - '0');
+            }
+        }
+        pending_length = 0;
+        done = true;
+    }
+};
+
+long milliseconds_now() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Asks the terminal where the cursor is; true when it answered in time.
+bool ask_terminal() {
+    bool testing = report_out_fd >= 0 && report_in_fd >= 0;
+    int out = testing ? report_out_fd : internal::original_handle(1);
+    int in = testing ? report_in_fd : internal::original_handle(0);
+    if (!testing && (!::isatty(out) || !::isatty(in))) return false;
+    static constexpr char request[] = "\x1b[6n";
+    if (testing) {
+        if (::write(out, request, sizeof request - 1) < 0) return false;
+    } else {
+        internal::screen_write(request, sizeof request - 1);
+    }
+    ReportReader reader;
+    long deadline = milliseconds_now() + report_timeout_ms;
+    while (!reader.done && reader.key_count < sizeof reader.keys) {
+        long left = deadline - milliseconds_now();
+        if (left <= 0) break;
+        struct pollfd wait {
+            in, POLLIN, 0
+        };
+        int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(wait.revents & POLLIN)) break;
+        char byte;
+        if (::read(in, &byte, 1) != 1) break; // one byte at a time: the rest stays queued
+        reader.feed(byte);
+    }
+    reader.give_up_pending();
+    if (reader.key_count > 0) internal::push_input(reader.keys, reader.key_count);
+    if (!reader.done) return false;
+    place(reader.values[0] - 1, reader.values[1] - 1);
+    return true;
+}
+
+} // namespace
+
+int video_active_page() {
+    return 0;
+}
+
+void read_cursor(int, int* row, int* column) {
+    refresh_geometry();
+    if (stale && !silent_terminal) {
+        if (!ask_terminal()) silent_terminal = report_out_fd < 0;
+    }
+    stale = false;
+    if (row) *row = model.row;
+    if (column) *column = model.column;
+}
+
+void set_cursor(int, int row, int column) {
+    refresh_geometry();
+    row = clamp(row, 0, rows - 1);
+    column = clamp(column, 0, columns - 1);
+    video_write(cursor_position(row, column));
+    place(row, column); // also when the bytes are not tracked: the position is exact
+    stale = false;
+}
+
+// Blanks the window when lines is 0 (or covers it); otherwise scrolls a
+// window of the full width up by lines with a scroll region. A narrower
+// window cannot have its text moved on a terminal, so it is blanked.
+// A window from row 0 to row 24 covers the terminal's whole height, and one
+// reaching column 79 its whole width, so that clearing the PC's screen
+// clears a larger terminal too.
+void scroll_up(int lines, int attribute, int top, int left, int bottom, int right) {
+    refresh_geometry();
+    if (top == 0 && bottom >= bios_rows - 1) bottom = rows - 1;
+    if (right >= bios_columns - 1) right = columns - 1;
+    top = clamp(top, 0, rows - 1);
+    bottom = clamp(bottom, 0, rows - 1);
+    left = clamp(left, 0, columns - 1);
+    right = clamp(right, 0, columns - 1);
+    if (top > bottom || left > right) return;
+    std::string colours = attribute_sgr(attribute);
+    std::string out = colours + "\x1b"
+                                "7";
+    bool full_width = left == 0 && right == columns - 1;
+    if (lines > 0 && lines <= bottom - top && full_width) {
+        char region[32];
+        std::snprintf(region, sizeof region, "\x1b[%d;%dr", top + 1, bottom + 1);
+        out += region + cursor_position(bottom, 0) + std::string(static_cast<size_t>(lines), '\n');
+        out += "\x1b[r";
+    } else if (full_width && top == 0 && bottom == rows - 1) {
+        out += "\x1b[2J";
+    } else {
+        for (int row = top; row <= bottom; ++row) {
+            out += cursor_position(row, left);
+            if (right == columns - 1) {
+                out += "\x1b[K";
+            } else {
+                out.append(static_cast<size_t>(right - left + 1), ' ');
+            }
+        }
+    }
+    out += "\x1b"
+           "8";
+    if (!colours.empty()) out += "\x1b[0m";
+    video_write(out);
+}
+
+void capture_video(std::string* sink) {
+    video_sink = sink;
+    geometry_asked = false;
+}
+
+void set_screen_size(int screen_rows, int screen_columns) {
+    fixed_rows = screen_rows;
+    fixed_columns = screen_columns;
+    refresh_geometry();
+}
+
+void set_cursor_model(int row, int column) {
+    model = Model();
+    place(row, column);
+    model.saved_row = model.row;
+    model.saved_column = model.column;
+    stale = false;
+    silent_terminal = false;
+}
+
+void video_report_fds(int out_fd, int in_fd) {
+    report_out_fd = out_fd;
+    report_in_fd = in_fd;
+}
+
+namespace internal {
+
+void cursor_track(const char* data, size_t size) {
+    if (!geometry_asked) refresh_geometry();
+    for (size_t i = 0; i < size; ++i) track_byte(static_cast<unsigned char>(data[i]));
+}
+
+void cursor_stale() {
+    stale = true;
+}
+
+} // namespace internal
+
+} // namespace dos
