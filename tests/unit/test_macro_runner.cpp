@@ -1,0 +1,121 @@
+// The macro line runner, driven through execute_line as a macro's caller
+// would: labels and goto, return, abort, nesting, the line cut and the
+// argument words.
+#include "macro_fixture.h"
+
+#include <string>
+
+#include "macro/macro_store.h"
+#include "shell/execute_line.h"
+#include "shell/keyword.h"
+#include "shell/status.h"
+
+namespace {
+
+using macro_test::MacroTest;
+
+class MacroRunner : public MacroTest {
+  protected:
+    void SetUp() override {
+        MacroTest::SetUp();
+        shell::set_exec_level(1);
+        shell::copy_bounded(shell::macro_file(), shell::macro_file_size, "");
+    }
+    // Runs one line as a caller does and returns what it printed.
+    std::string run(const char* text) {
+        char line[shell::line_size];
+        shell::copy_bounded(line, sizeof line, text);
+        shell::execute_line(line);
+        return output();
+    }
+};
+
+TEST_F(MacroRunner, GotoSkipsToTheLabelAndRunsTheRestOfItsLine) {
+    define("m", "writeln one\n:top writeln two\ngoto end\nwriteln three\n:end writeln four\n");
+    EXPECT_EQ(run("m"), "one\r\ntwo\r\nfour\r\n");
+    EXPECT_EQ(shell::status_word(), 0);
+    EXPECT_EQ(shell::exec_level(), 1);
+    EXPECT_EQ(macro::macro_depth(), 0);
+    EXPECT_TRUE(shell::in_macro());
+}
+
+TEST_F(MacroRunner, GotoLabelsAndTheirFaults) {
+    struct Case {
+        const char* what;
+        const char* body;
+        const char* out;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"the rest of the line is the label", "goto end now\nwriteln x\n:end writeln y\n",
+         "\r\nHOB Error:  Label 'end now' not found\r\n", shell::ST_ERROR},
+        {"labels keep their case", "goto END\n:end writeln y\n",
+         "\r\nHOB Error:  Label 'END' not found\r\n", shell::ST_ERROR},
+        {"blanks after the label are no part of it", "goto end   \nwriteln x\n:end writeln y\n",
+         "y\r\n", 0},
+        {"a label line alone runs nothing", ":a\nwriteln x\n:b\n", "x\r\n", 0},
+        {"a backward goto", "goto b\n:a writeln a\ngoto c\n:b writeln b\ngoto a\n:c\n",
+         "b\r\na\r\n", 0},
+        {"empty lines are skipped", "\n\n  \twriteln x\n\n", "x\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        macro::macro_reset();
+        shell::status_reset();
+        define("m", c.body);
+        EXPECT_EQ(run("m"), c.out) << c.what;
+        EXPECT_EQ(shell::status_word(), c.status) << c.what;
+        EXPECT_EQ(macro::macro_depth(), 0) << c.what;
+    }
+}
+
+TEST_F(MacroRunner, ReturnEndsOnlyTheInnerMacro) {
+    define("inner", "writeln b\nreturn\nwriteln x\n");
+    define("outer", "writeln a\ninner\nwriteln c\n");
+    EXPECT_EQ(run("outer"), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(shell::status_word(), 0);
+}
+
+TEST_F(MacroRunner, AbortEndsEveryLevelAndIsTracedWithEchoOn) {
+    define("inner", "abort\nwriteln x\n");
+    define("outer", "inner\nwriteln c\n");
+    shell::set_echo(true);
+    EXPECT_EQ(run("outer"), "\r\n<M>outer\r\n\r\n<M>inner\r\n\r\n<M>abort\r\n[1001:1]");
+    EXPECT_EQ(shell::status_word(), shell::ST_ERROR);
+    EXPECT_EQ(macro::macro_depth(), 0);
+    EXPECT_EQ(shell::exec_level(), 1);
+}
+
+// Each level reads its body from the top and goes on where it stopped once
+// the inner level is closed.
+TEST_F(MacroRunner, AMacroCallingItselfThreeDeep) {
+    define("r", "writeln enter %1\ngoto l%1\n:l3 r 2\ngoto done\n:l2 r 1\ngoto done\n"
+                ":l1 writeln bottom\n:done writeln leave %1\n");
+    EXPECT_EQ(run("r 3"),
+              "enter 3\r\nenter 2\r\nenter 1\r\nbottom\r\nleave 1\r\nleave 2\r\nleave 3\r\n");
+    EXPECT_EQ(macro::macro_depth(), 0);
+}
+
+// With ten opens active every keyword lookup is refused, so the tenth level
+// stops at its first line: nine x, one message, and every level ends.
+TEST_F(MacroRunner, TheEleventhOpenIsRefused) {
+    define("d", "write x\nd\nwriteln never\n");
+    EXPECT_EQ(run("d"), "xxxxxxxxx\r\nHOB Error:  too many nested macros\r\n");
+    EXPECT_EQ(shell::status_word(), shell::ST_ERROR);
+    EXPECT_EQ(macro::macro_depth(), 0);
+    EXPECT_EQ(shell::exec_level(), 1);
+}
+
+// A body line longer than 132 characters runs cut at 132; the rest of that
+// line is dropped and the next line runs next.
+TEST_F(MacroRunner, LongBodyLineRunsCutAt132) {
+    std::string text(200, 'a');
+    define("m", "write " + text + "\nwriteln .\n");
+    EXPECT_EQ(run("m"), std::string(126, 'a') + ".\r\n");
+}
+
+TEST_F(MacroRunner, ArgumentsAndTheirShift) {
+    define("m", "writeln %0:%1:%2:%*\nwriteln %1 %<\nwriteln %1-%2-%9.\n");
+    EXPECT_EQ(run("M a b c"), "M:a:b:a b c\r\na \r\nb-c-.\r\n");
+}
+
+} // namespace
