@@ -1,0 +1,279 @@
+// Logical names: one packed table of entries "name NUL value NUL", back to
+// back from lname_base to lname_end, in the order of definition. Names and
+// values are kept exactly as `set` wrote them and compared case-sensitively.
+// A name holding "!" is a wildcard: the part before its "!" matches the start
+// of a word, and the rest of the word goes where the value has its "!".
+//
+// Expansion works in static stores only: a word of 65 characters, a line of
+// 133 and a wildcard result of 81. A longer word passes through whole and
+// unexpanded; a line or wildcard result that would not fit is refused (the
+// line is emptied and an error raised) rather than cut, so that no command
+// runs with a mangled tail. Passes are bounded, so a name that expands to
+// itself cannot hang the shell.
+#include "names/logical_names.h"
+
+#include <cstring>
+
+#include "builtin/command_table.h"
+#include "console/con_output.h"
+#include "shell/keyword.h"
+#include "shell/status.h"
+#include "shell/words.h"
+#include "support/dos_memory.h"
+
+namespace names {
+namespace {
+
+// Characters that end a word in expansion; every other one belongs to it.
+constexpr char delimiters[] = " \t/\\<>|-+";
+static_assert(sizeof delimiters - 1 == 9);
+
+constexpr size_t word_size = 66;     // a word of 65 characters
+constexpr size_t wildcard_size = 82; // a wildcard result of 81
+constexpr size_t value_size = 82;    // a `set` value of 81
+// Passes of one expansion; a chain of up to 15 names still resolves, since
+// the last pass must find nothing to change.
+constexpr int max_passes = 16;
+
+constexpr int code_loop = 1016;
+constexpr int code_too_long = 1017;
+constexpr int code_value_too_long = 3004;
+
+char* lname_base = nullptr;
+char* lname_end = nullptr;
+uint16_t lname_size = 0;
+const char* lname_cursor = nullptr;
+
+char word_store[word_size];
+char wildcard_store[wildcard_size];
+char output_store[shell::line_size];
+char original_line[shell::line_size];
+
+const char* value_of(const char* entry) {
+    return entry + std::strlen(entry) + 1;
+}
+
+size_t entry_size(const char* entry) {
+    const char* value = value_of(entry);
+    return static_cast<size_t>(value - entry) + std::strlen(value) + 1;
+}
+
+// Appends length characters of text to a store of size bytes that holds used
+// of them, as many as fit; false when some were left out.
+bool append(char* store, size_t size, size_t& used, const char* text, size_t length) {
+    size_t room = size - 1 - used;
+    size_t n = length < room ? length : room;
+    std::memcpy(store + used, text, n);
+    used += n;
+    store[used] = 0;
+    return n == length;
+}
+
+// The value with its first "!" replaced by tail, in the wildcard store; cut
+// to the store, and cut set, when it does not fit.
+const char* wildcard_result(const char* value, const char* tail, bool& cut) {
+    size_t used = 0;
+    wildcard_store[0] = 0;
+    const char* bang = std::strchr(value, '!');
+    size_t head = bang ? static_cast<size_t>(bang - value) : std::strlen(value);
+    bool fits = append(wildcard_store, wildcard_size, used, value, head);
+    if (bang != nullptr) {
+        fits = append(wildcard_store, wildcard_size, used, tail, std::strlen(tail)) && fits;
+        fits = append(wildcard_store, wildcard_size, used, bang + 1, std::strlen(bang + 1)) && fits;
+    }
+    if (!fits) cut = true;
+    return wildcard_store;
+}
+
+// lname_lookup with a report of a wildcard result that did not fit.
+const char* lookup(const char* word, bool& cut) {
+    for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
+        const char* n = entry;
+        const char* w = word;
+        while (*n != 0 && *n == *w) {
+            ++n;
+            ++w;
+        }
+        if (*n == *w) return value_of(entry);
+        if (*n == '!') return wildcard_result(value_of(entry), w, cut);
+    }
+    return word;
+}
+
+// Rewrites line into the output store once. Returns 1 when some word matched,
+// 0 when none did, -1 when the result would not fit.
+int expand_pass(const char* line) {
+    size_t used = 0;
+    output_store[0] = 0;
+    bool changed = false;
+    const char* p = line;
+    while (*p != 0) {
+        const char* stop = shell::span_copy(p, word_store, word_size, delimiters);
+        size_t length = static_cast<size_t>(stop - p);
+        if (length >= word_size) {
+            // Too long to be a name: it stays as it is, whole.
+            if (!append(output_store, sizeof output_store, used, p, length)) return -1;
+        } else if (length > 0) {
+            bool cut = false;
+            const char* replacement = lookup(word_store, cut);
+            if (cut) return -1;
+            if (replacement != word_store) changed = true;
+            if (!append(output_store, sizeof output_store, used, replacement,
+                        std::strlen(replacement))) {
+                return -1;
+            }
+        }
+        p = stop;
+        if (*p != 0) {
+            if (!append(output_store, sizeof output_store, used, p, 1)) return -1;
+            ++p;
+        }
+    }
+    return changed ? 1 : 0;
+}
+
+// Empties line after an expansion that cannot finish; the message shows the
+// line as it was given.
+void refuse(char* line, const char* message, int code) {
+    console::con_printf(message, original_line);
+    shell::raise_status(code);
+    line[0] = 0;
+}
+
+} // namespace
+
+int lname_init(uint16_t size) {
+    if (lname_base != nullptr) return 2;
+    auto* block = static_cast<char*>(dos::heap_alloc(size));
+    if (block == nullptr) return 1;
+    lname_base = block;
+    lname_end = block;
+    lname_size = size;
+    return 0;
+}
+
+const char* lname_find(const char* name) {
+    for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
+        if (std::strcmp(entry, name) == 0) return entry;
+    }
+    return nullptr;
+}
+
+// name and value must not lie in the table itself.
+int lname_define(const char* name, const char* value) {
+    if (const char* found = lname_find(name)) {
+        char* start = lname_base + (found - lname_base);
+        size_t size = entry_size(found);
+        dos::move_bytes(start + size, start, static_cast<size_t>(lname_end - start) - size);
+        lname_end -= size;
+    }
+    if (value == nullptr) return 0;
+    size_t used = lname_base ? static_cast<size_t>(lname_end - lname_base) : 0;
+    size_t room = lname_size - used;
+    size_t name_length = std::strlen(name);
+    size_t value_length = std::strlen(value);
+    if (lname_base == nullptr || room < name_length + value_length + 2) return 1;
+    std::memcpy(lname_end, name, name_length + 1);
+    lname_end += name_length + 1;
+    std::memcpy(lname_end, value, value_length + 1);
+    lname_end += value_length + 1;
+    return 0;
+}
+
+const char* lname_lookup(const char* word) {
+    bool cut = false;
+    return lookup(word, cut);
+}
+
+char* lname_expand(char* line) {
+    shell::copy_bounded(original_line, sizeof original_line, line);
+    for (int pass = 1;; ++pass) {
+        int result = expand_pass(line);
+        if (result < 0) {
+            refuse(line, "HOB Error:  line too long after logical names in '%s'\n", code_too_long);
+            return line;
+        }
+        // The output store is a line store, so the copy always fits.
+        std::memcpy(line, output_store, std::strlen(output_store) + 1);
+        if (result == 0) return line;
+        if (pass == max_passes) {
+            refuse(line, "HOB Error:  logical names loop in '%s'\n", code_loop);
+            return line;
+        }
+    }
+}
+
+const char* lname_next(int flag) {
+    if (flag == 0) {
+        lname_cursor = lname_base;
+        return nullptr;
+    }
+    if (lname_cursor == nullptr || lname_cursor >= lname_end) return nullptr;
+    const char* entry = lname_cursor;
+    lname_cursor += entry_size(entry);
+    return entry;
+}
+
+// set NAME deletes; set NAME ' defines the empty value; set NAME WORDS...
+// defines the words joined by single blanks. A value longer than its store is
+// refused and the old definition kept; a full table loses the definition
+// without a word.
+void set_cmd(int count, char** words) {
+    if (count < 2) {
+        builtin::complain();
+        return;
+    }
+    if (count == 2) {
+        lname_define(words[1], nullptr);
+        return;
+    }
+    char value[value_size];
+    if (words[2][0] == '\'') {
+        value[0] = 0;
+    } else {
+        // The words from the name on, as a macro's name and arguments; the
+        // vector keeps all its slots, the last one empty.
+        static char empty[] = "";
+        char* shifted[shell::word_slots];
+        for (int i = 0; i < shell::word_slots; ++i) {
+            shifted[i] = i + 1 < shell::word_slots ? words[i + 1] : empty;
+        }
+        if (!shell::subst_args_into(value, sizeof value, "%*", shifted)) {
+            console::con_printf("HOB Error:  value of logical '%s' longer than %d characters\n",
+                                words[1], static_cast<int>(value_size - 1));
+            shell::raise_status(code_value_too_long);
+            return;
+        }
+    }
+    lname_define(words[1], value);
+}
+
+void showl_cmd(int count, char** words) {
+    if (count < 2) {
+        lname_next(0);
+        console::con_puts("logical names:\n");
+        while (shell::status_word() == 0) {
+            const char* entry = lname_next(1);
+            if (entry == nullptr) break;
+            console::con_printf("'%s' = '%s'\n", entry, value_of(entry));
+        }
+        return;
+    }
+    for (int i = 1; i < count && shell::status_word() == 0; ++i) {
+        if (const char* entry = lname_find(words[i])) {
+            console::con_printf("'%s' = '%s'\n", entry, value_of(entry));
+        } else {
+            console::con_printf("hob:  undefined logical '%s'\n", words[i]);
+        }
+    }
+}
+
+void lname_reset() {
+    dos::heap_free(lname_base);
+    lname_base = nullptr;
+    lname_end = nullptr;
+    lname_size = 0;
+    lname_cursor = nullptr;
+}
+
+} // namespace names
