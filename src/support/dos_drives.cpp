@@ -149,7 +149,8 @@ const char* device_path(const Components& parts) {
 }
 
 // Takes a DOS or host name apart: the drive it names (or the current one)
-// and its components below that drive's root.
+// and its components below that drive's root. 0, 15 for a drive that is not
+// mapped, or 3 for an empty name.
 int split_name(const char* name, int& drive, Components& parts) {
     std::string_view text = name ? name : "";
     drive = current_drive;
@@ -158,6 +159,7 @@ int split_name(const char* name, int& drive, Components& parts) {
         text.remove_prefix(2);
     }
     if (!drives[drive].mapped) return ErrInvalidDrive;
+    if (text.empty()) return ErrPathNotFound; // a drive alone, or nothing, names no file
     parts.clear();
     if (text.empty() || !is_separator(text[0])) add_components(parts, drives[drive].current);
     add_components(parts, text);

@@ -42,7 +42,8 @@ enum DosError : int {
 int dos_error_from_host(int host_errno);
 
 // Translates a DOS-style or host file name to a host path. Returns 0, or a
-// DOS error code (15 for a drive that is not mapped).
+// DOS error code: 15 for a drive that is not mapped, 3 for an empty name
+// (nothing, or a drive alone).
 int translate_path(const char* name, std::string& host_path);
 
 // 0Eh: makes drive (0 = A) current when it is mapped; otherwise nothing.
@@ -74,7 +75,7 @@ enum class OpenMode {
 // before the umask; AppendCreate starts at the end of the file. A directory
 // is refused (EISDIR). Every open_handle, open_console and text_open counts
 // for the Open fault seam (an injected failure reports EMFILE); a name on a
-// drive that is not mapped reports ENXIO.
+// drive that is not mapped reports ENXIO, an empty name ENOENT.
 int open_handle(const char* name, OpenMode mode, int* handle);
 // The console device "con" for handle 0 or 1: the file that handle referred
 // to when the program started. Returns 0 and a new handle, or a host errno.

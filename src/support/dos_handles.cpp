@@ -22,8 +22,11 @@ namespace {
 // The errno an injected open failure reports.
 constexpr int injected_open_error = EMFILE;
 
-// The host errno for a name that translation refused (an unmapped drive).
-constexpr int untranslatable_name = ENXIO;
+// The host errno for a name that translation refused: an unmapped drive, or
+// an empty name.
+int untranslatable_name(int dos_error) {
+    return dos_error == ErrInvalidDrive ? ENXIO : ENOENT;
+}
 
 int open_flags(OpenMode mode) {
     // Written files are opened write-only: the shell never reads them back,
@@ -49,7 +52,7 @@ namespace internal {
 int open_host_file(const char* name, int flags, int* fd) {
     if (fault_hit(Fault::Open)) return injected_open_error;
     std::string host;
-    if (translate_path(name, host) != 0) return untranslatable_name;
+    if (int error = translate_path(name, host)) return untranslatable_name(error);
     int opened;
     do {
         opened = ::open(host.c_str(), flags | O_CLOEXEC, 0666);

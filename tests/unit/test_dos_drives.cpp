@@ -20,6 +20,13 @@ std::string host_cwd() {
     return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
+// Where a fixture goes back to: the test's directory, or the root when an
+// earlier test removed it.
+std::string return_directory() {
+    std::string here = host_cwd();
+    return here.empty() ? "/" : here;
+}
+
 void make_file(const std::string& path) {
     int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     ASSERT_GE(fd, 0) << path;
@@ -31,7 +38,7 @@ class Drives : public ::testing::Test {
     std::string saved_cwd, base, c, d;
 
     void SetUp() override {
-        saved_cwd = host_cwd();
+        saved_cwd = return_directory();
         char pattern[] = "/tmp/hob-drives-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         base = pattern;
@@ -46,7 +53,7 @@ class Drives : public ::testing::Test {
         dos::drives_reset(c.c_str(), ("D=" + d).c_str());
     }
     void TearDown() override {
-        ASSERT_EQ(chdir(saved_cwd.c_str()), 0);
+        EXPECT_EQ(chdir(saved_cwd.c_str()), 0);
         dos::drives_reset("/", nullptr);
         std::string command = "rm -rf '" + base + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -63,10 +70,9 @@ TEST_F(Drives, TranslatesNames) {
     ASSERT_EQ(dos::change_dir("src"), 0);
     struct Case {
         const char* name;
-        std::string expected; // "" with error 15
+        std::string expected;
     } cases[] = {
         {"x.txt", c + "/src/x.txt"},
-        {"", c + "/src"},
         {"\\docs\\notes.txt", c + "/Docs/Notes.TXT"},
         {"/DOCS/NOTES.TXT", c + "/Docs/Notes.TXT"},
         {"..\\Docs", c + "/Docs"},
@@ -83,14 +89,20 @@ TEST_F(Drives, TranslatesNames) {
         {"d:..\\..", d},
         {"nul", "/dev/null"},
         {"\\docs\\NUL", "/dev/null"},
-        {"q:x", ""},
-        {"Q:", ""},
     };
     for (const Case& test : cases) {
         int error = -1;
-        std::string host = translated(test.name, &error);
-        EXPECT_EQ(host, test.expected) << test.name;
-        EXPECT_EQ(error, test.expected.empty() ? 15 : 0) << test.name;
+        EXPECT_EQ(translated(test.name, &error), test.expected) << test.name;
+        EXPECT_EQ(error, 0) << test.name;
+    }
+    struct Refusal {
+        const char* name;
+        int error;
+    } refusals[] = {{"q:x", 15}, {"Q:", 15}, {"", 3}, {"d:", 3}};
+    for (const Refusal& test : refusals) {
+        int error = -1;
+        translated(test.name, &error);
+        EXPECT_EQ(error, test.error) << test.name;
     }
 }
 

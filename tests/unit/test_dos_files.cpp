@@ -30,7 +30,7 @@ class Files : public ::testing::Test {
     }
     void TearDown() override {
         dos::fail_nth(dos::Fault::Open, 0);
-        ASSERT_EQ(chdir(saved_cwd.c_str()), 0);
+        EXPECT_EQ(chdir(saved_cwd.c_str()), 0);
         dos::drives_reset("/", nullptr);
         ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
     }
@@ -94,6 +94,7 @@ TEST_F(Files, OpenFailuresGiveHostErrors) {
     EXPECT_EQ(dos::open_handle("sub", dos::OpenMode::WriteCreate, &handle), EISDIR);
     EXPECT_EQ(dos::open_handle("nodir\\x.txt", dos::OpenMode::WriteCreate, &handle), ENOENT);
     EXPECT_EQ(dos::open_handle("q:x.txt", dos::OpenMode::WriteCreate, &handle), ENXIO);
+    EXPECT_EQ(dos::open_handle("", dos::OpenMode::Read, &handle), ENOENT);
     EXPECT_EQ(read_host("x.txt"), "<missing>");
 }
 
