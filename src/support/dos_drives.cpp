@@ -238,7 +238,7 @@ constexpr ErrnoRow errno_table[] = {
     {EBADF, ErrInvalidHandle},       {ENOMEM, ErrNotEnoughMemory}, {E2BIG, ErrBadEnvironment},
     {ENOEXEC, ErrBadFormat},         {EISDIR, ErrAccessDenied},    {EROFS, ErrAccessDenied},
     {ENAMETOOLONG, ErrPathNotFound}, {ELOOP, ErrPathNotFound},     {ENXIO, ErrInvalidDrive},
-    {ENODEV, ErrInvalidDrive},       {ETXTBSY, ErrAccessDenied},   {EINVAL, ErrInvalidData},
+    {ENODEV, ErrInvalidDrive},       {ETXTBSY, ErrAccessDenied},
 };
 
 } // namespace
