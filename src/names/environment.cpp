@@ -25,10 +25,14 @@ void fold_upper_in_place(char* text) {
     for (; *text != 0; ++text) *text = shell::fold_upper(*text);
 }
 
+// The first empty string from p. The last two bytes of the room are made
+// NUL first, so that a parent entry cut by the copy ends inside the room and
+// the block's end never passes it.
 char* find_end(char* p) {
-    char* limit = base + env_room;
-    while (p < limit && *p != 0) p += std::strlen(p) + 1;
-    return p < limit ? p : limit - 1;
+    base[env_room - 2] = 0;
+    base[env_room - 1] = 0;
+    while (*p != 0) p += std::strlen(p) + 1;
+    return p;
 }
 
 void build_fresh() {
@@ -61,7 +65,6 @@ void env_init() {
         dos::far_copy_in(dos::make_far(0, parent), env_room, base);
     }
     end = find_end(base);
-    *end = 0;
 }
 
 char* env_get(char* name) {
