@@ -176,7 +176,9 @@ std::string absolute_directory(std::string_view directory) {
         if (::getcwd(cwd, sizeof cwd)) add_components(parts, cwd);
     }
     add_components(parts, directory);
-    return "/" + joined(parts, '/');
+    std::string path(1, '/');
+    path += joined(parts, '/');
+    return path;
 }
 
 // The part of the host working directory below root, when it lies inside.
