@@ -3,7 +3,9 @@
 // argument words.
 #include "macro_fixture.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "macro/macro_store.h"
 #include "shell/execute_line.h"
@@ -116,6 +118,68 @@ TEST_F(MacroRunner, LongBodyLineRunsCutAt132) {
 TEST_F(MacroRunner, ArgumentsAndTheirShift) {
     define("m", "writeln %0:%1:%2:%*\nwriteln %1 %<\nwriteln %1-%2-%9.\n");
     EXPECT_EQ(run("M a b c"), "M:a:b:a b c\r\na \r\nb-c-.\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// The sample macro file of the source tree, in the DOS format: CR LF line
+// ends, a control-A before each name, a control-Z at the end.
+class SampleMacroFile : public MacroRunner {
+  protected:
+    static std::string path() {
+        std::string here = __FILE__;
+        return here.substr(0, here.rfind("/tests/unit/")) + "/examples/macros.hob";
+    }
+    static std::string bytes() {
+        std::string text;
+        if (std::FILE* file = std::fopen(path().c_str(), "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+                text.append(buffer, n);
+            }
+            std::fclose(file);
+        }
+        return text;
+    }
+};
+
+TEST_F(SampleMacroFile, IsInTheDosFormatAndEveryMacroLoads) {
+    std::string text = bytes();
+    ASSERT_FALSE(text.empty()) << path();
+    EXPECT_EQ(text.back(), '\x1a');
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        EXPECT_TRUE(end > start && text[end - 1] == '\r') << "line end at " << end;
+        EXPECT_LE(end - start - 1, 132u) << "line at " << start;
+        if (text[start] == '\x01') names.push_back(text.substr(start + 1, end - start - 2));
+    }
+    EXPECT_EQ(text.substr(start), "\x1a");
+    ASSERT_GE(names.size(), 6u);
+    for (const std::string& name : names) {
+        EXPECT_NE(body_of(name.c_str(), path().c_str()), "<none>") << name;
+        EXPECT_EQ(shell::status_word(), 0) << name;
+    }
+    EXPECT_EQ(output(), "");
+}
+
+TEST_F(SampleMacroFile, MacrosRun) {
+    shell::copy_bounded(shell::macro_file(), shell::macro_file_size, path().c_str());
+    EXPECT_EQ(run("greet"), "Hello, whoever you are.\r\n");
+    EXPECT_EQ(run("greet Ann and Bob"), "Hello, Ann and Bob!\r\n");
+    EXPECT_EQ(run("each a b"), "- a \r\n- b \r\n");
+    std::string file = write_file("f.txt", "x");
+    std::string there = "there " + dir_ + " " + file + " " + dir_ + "/none";
+    EXPECT_EQ(run(there.c_str()), dir_ + " is a directory\r\n" + file + " is a file\r\n" + dir_ +
+                                      "/none is not there\r\n");
+    EXPECT_EQ(run("colors"), "\x1b[1mbold\x1b[0m \x1b[4munderlined\x1b[0m \x1b[7mreverse\x1b[0m\r\n"
+                             "\x1b[31mred\x1b[0m \x1b[32mgreen\x1b[0m \x1b[34mblue\x1b[0m\r\n"
+                             "a\ttab, A in octal, B in decimal, \\ a backslash\r\n"
+                             "and a second line\r\n");
+    EXPECT_EQ(shell::status_word(), 0);
+    EXPECT_EQ(macro::macro_depth(), 0);
 }
 
 } // namespace
