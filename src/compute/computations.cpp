@@ -7,7 +7,6 @@
 #include "compute/computations.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "compute/fspec.h"
@@ -122,9 +121,21 @@ bool fbuild(int count, char** words) {
     return ok;
 }
 
-// The DOS clock's date and time as ctime writes them, without the line end:
-// "Www Mmm dd hh:mm:ss yyyy", the day with a leading zero.
-void clock_text(char* text, size_t size) {
+// Writes value as width decimal digits, with leading zeros, at at.
+void put_digits(char* at, int value, int width) {
+    unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+}
+
+// Length of the clock text: "Www Mmm dd hh:mm:ss yyyy".
+constexpr size_t clock_text_length = 24;
+
+// The DOS clock's date and time as ctime writes them, without the line end,
+// into text (clock_text_length + 1 bytes); the day has a leading zero.
+void clock_text(char* text) {
     static const char days[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char months[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -132,9 +143,14 @@ void clock_text(char* text, size_t size) {
     dos::Time time = dos::get_time();
     int weekday = date.weekday >= 0 && date.weekday < 7 ? date.weekday : 0;
     int month = date.month >= 1 && date.month <= 12 ? date.month - 1 : 0;
-    std::snprintf(text, size, "%s %s %02d %02d:%02d:%02d %04d", days[weekday], months[month],
-                  date.day % 100, time.hour % 100, time.minute % 100, time.second % 100,
-                  date.year % 10000);
+    std::memcpy(text, "Www Mmm dd hh:mm:ss yyyy", clock_text_length + 1);
+    std::memcpy(text, days[weekday], 3);
+    std::memcpy(text + 4, months[month], 3);
+    put_digits(text + 8, date.day, 2);
+    put_digits(text + 11, time.hour, 2);
+    put_digits(text + 14, time.minute, 2);
+    put_digits(text + 17, time.second, 2);
+    put_digits(text + 20, date.year, 4);
 }
 
 bool time_of_day(int count, char** words) {
@@ -143,8 +159,8 @@ bool time_of_day(int count, char** words) {
         shell::raise_status(code_time);
         return false;
     }
-    char text[32];
-    clock_text(text, sizeof text);
+    char text[clock_text_length + 1];
+    clock_text(text);
     names::env_set(words[1], text);
     return false;
 }

@@ -6,7 +6,9 @@ namespace compute {
 
 // line is the pipeline's line store, count the number of words (at least 1)
 // and words the vector split_words made of it. Leaves in line the text to
-// run next: the rest of the line, or the empty text.
+// run next: the rest of the line, or the empty text. Argument errors raise
+// 4001 (fparse) to 4005 (first), an unknown name 4006; ?fbuild refuses a
+// spec longer than 65 characters as an invalid argument (4002).
 void compute(char* line, int count, char** words);
 
 } // namespace compute

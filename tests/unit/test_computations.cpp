@@ -38,12 +38,14 @@ class Computations : public ::testing::Test {
         root = fs::temp_directory_path() / ("hob_compute_" + std::to_string(::getpid()));
         fs::create_directories(root / "sub");
         std::ofstream(root / "sub" / "file.txt") << "x";
-        dos::drives_reset(root.c_str(), nullptr);
+        start_dir = fs::current_path();
+        dos::drives_reset(root.c_str(), nullptr); // the host directory follows C:
         dos::capture_output(&out);
     }
     void TearDown() override {
         dos::feed_input("");
         dos::capture_output(nullptr);
+        fs::current_path(start_dir);
         dos::drives_reset("/", nullptr);
         dos::fix_clock(nullptr);
         console::editor_reset();
@@ -93,7 +95,7 @@ class Computations : public ::testing::Test {
         }
     }
 
-    fs::path root;
+    fs::path root, start_dir;
     std::string out;
 };
 
@@ -159,6 +161,7 @@ TEST_F(Computations, ExistAndIsdirWithDosPaths) {
 TEST_F(Computations, ErrlComparesWithTheLastReturnCode) {
     set("PROBE_EXIT", "2");
     set("PROBE_QUIET", "1");
+    fs::current_path(start_dir);
     dos::drives_reset("/", nullptr); // the probe's path is a host path
     ASSERT_EQ(launch::run_program(HOB_PROBE_PATH, ""), 0);
     ASSERT_EQ(launch::last_rcl(), 2);
