@@ -1,0 +1,374 @@
+// The environment block: the copy of the parent's block and the fresh one,
+// env_get's folding and exact match, env_set's append order and deletion,
+// the eset statement (listing, PATH folding, names with blanks, complaints),
+// the 2,001-byte room and the 79-character name bound, and the block as a
+// child sees it through its segment.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "names/environment.h"
+#include "shell/startup.h"
+#include "shell/status.h"
+#include "support/dos_console.h"
+#include "support/dos_memory.h"
+
+using names::env_get;
+using names::env_set;
+using names::eset;
+
+namespace {
+
+// A segment in free conventional memory for the parent's block.
+constexpr uint16_t parent_segment = 0x3000;
+
+struct Capture {
+    std::string out;
+    Capture() { dos::capture_output(&out); }
+    ~Capture() { dos::capture_output(nullptr); }
+    std::string take() {
+        dos::flush_output();
+        std::string text = out;
+        out.clear();
+        return text;
+    }
+};
+
+// Writes bytes as the parent's environment and points the program segment
+// prefix at it (segment 0: no parent environment).
+void set_parent(const std::string& bytes, uint16_t segment = parent_segment) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        dos::far_poke8(dos::make_far(static_cast<uint16_t>(i), segment),
+                       static_cast<uint8_t>(bytes[i]));
+    }
+    dos::far_poke16(dos::make_far(0x2C, dos::psp_segment()), segment);
+}
+
+// The parent's block in DOS format: each entry and its NUL, one more NUL,
+// then what DOS 3 stores behind it (a word and the program's path).
+std::string dos_block(const std::vector<std::string>& entries) {
+    std::string bytes;
+    for (const std::string& e : entries) bytes += e + '\0';
+    bytes += '\0';
+    return bytes + std::string("\x01\x00", 2) + "C:\\HOB.EXE" + '\0';
+}
+
+// The entries of the shell's block, walked from its first entry.
+std::vector<std::string> block_entries() {
+    std::vector<std::string> out;
+    const char* p = names::env_first();
+    for (int guard = 0; *p != 0 && guard < 2100; ++guard) {
+        out.push_back(p);
+        p += std::strlen(p) + 1;
+    }
+    return out;
+}
+
+// The same with long entries shortened, for readable reports.
+std::vector<std::string> short_entries() {
+    std::vector<std::string> out = block_entries();
+    for (std::string& e : out) {
+        if (e.size() > 20) e = e.substr(0, 5) + "...(" + std::to_string(e.size()) + ")";
+    }
+    return out;
+}
+
+// What 'eset' alone lists.
+std::string listing() {
+    Capture capture;
+    eset("");
+    return capture.take();
+}
+
+std::string get(const char* name) {
+    std::string copy = name;
+    const char* value = env_get(copy.data());
+    return value ? value : "<none>";
+}
+
+void set(const char* name, const char* value) {
+    std::string copy = name;
+    env_set(copy.data(), value);
+}
+
+class Environment : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell::status_reset();
+        dos::near_reset();
+    }
+    void TearDown() override { shell::status_reset(); }
+    void start_with(const std::vector<std::string>& entries) {
+        set_parent(dos_block(entries));
+        names::env_init();
+    }
+};
+
+TEST_F(Environment, CopiesTheParentBlockUpToItsEnd) {
+    start_with({"COMSPEC=/bin/sh", "Path=x", "lower=1", "HOME=/home/me"});
+    EXPECT_EQ(block_entries(),
+              (std::vector<std::string>{"COMSPEC=/bin/sh", "Path=x", "lower=1", "HOME=/home/me"}));
+    EXPECT_EQ(listing(), "COMSPEC=/bin/sh\r\nPath=x\r\nlower=1\r\nHOME=/home/me\r\n");
+}
+
+TEST_F(Environment, EmptyParentBlock) {
+    set_parent(std::string("\0\0", 2));
+    names::env_init();
+    EXPECT_EQ(listing(), "");
+    set("A", "1");
+    EXPECT_EQ(listing(), "A=1\r\n");
+}
+
+TEST_F(Environment, FreshBlockWithoutAParent) {
+    set_parent(dos_block({"COMSPEC=/bin/sh"}), 0);
+    names::env_init();
+    EXPECT_EQ(listing(), "MFILE=macros.hob\r\n");
+
+    // The fresh block names the macro file of the moment.
+    char* store = shell::macro_file();
+    std::string saved = store;
+    std::strcpy(store, "c:\\tools\\m.hob");
+    dos::near_reset();
+    names::env_init();
+    std::strcpy(store, saved.c_str());
+    EXPECT_EQ(listing(), "MFILE=c:\\tools\\m.hob\r\n");
+}
+
+TEST_F(Environment, GetFoldsTheNameAndMatchesExactly) {
+    start_with({"COMSPEC=/bin/sh", "Path=x", "lower=1", "AB=2", "A B=3", "EMPTY="});
+    char name[] = "comspec";
+    const char* value = env_get(name);
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value, "/bin/sh");
+    EXPECT_STREQ(name, "COMSPEC"); // the caller sees the folded name
+
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"COMSPEC", "/bin/sh"},
+        {"ComSpec", "/bin/sh"},
+        {"COMSPE", "<none>"}, // a prefix of a name
+        {"COMSPECX", "<none>"},
+        {"PATH", "<none>"}, // the parent's "Path" can never be found
+        {"Path", "<none>"},
+        {"lower", "<none>"},
+        {"A", "<none>"}, // not the start of "AB" or "A B"
+        {"AB", "2"},
+        {"a b", "3"},
+        {"B", "<none>"},
+        {"EMPTY", ""},
+        {"", "<none>"}, // an empty name matches nothing
+        {"=", "<none>"},
+        {"COMSPEC=/bin/sh", "<none>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(get(c.name), c.expected) << '"' << c.name << '"';
+
+    EXPECT_STREQ(names::env_lookup("comspec"), "/bin/sh");
+    EXPECT_EQ(names::env_lookup(std::string(200, 'A').c_str()), nullptr);
+}
+
+TEST_F(Environment, SetAppendsAndDeletes) {
+    start_with({"COMSPEC=/bin/sh", "lower=1"});
+    char a[] = "a";
+    EXPECT_EQ(env_set(a, "1"), 0);
+    EXPECT_STREQ(a, "A");
+    set("B", "2");
+    set("a", "3"); // set again: moves to the end
+    EXPECT_EQ(listing(), "COMSPEC=/bin/sh\r\nlower=1\r\nB=2\r\nA=3\r\n");
+
+    set("COMSPEC", "/bin/dash"); // a parent entry is replaced and moves too
+    EXPECT_EQ(block_entries(),
+              (std::vector<std::string>{"lower=1", "B=2", "A=3", "COMSPEC=/bin/dash"}));
+
+    set("B", "");      // an empty value deletes
+    set("A", nullptr); // so does none
+    set("NOSUCH", ""); // deleting what is not set does nothing
+    EXPECT_EQ(block_entries(), (std::vector<std::string>{"lower=1", "COMSPEC=/bin/dash"}));
+
+    // A lower-case parent name can be neither replaced nor deleted by name.
+    set("lower", "");
+    set("lower", "2");
+    EXPECT_EQ(block_entries(),
+              (std::vector<std::string>{"lower=1", "COMSPEC=/bin/dash", "LOWER=2"}));
+
+    set("COMSPEC", "");
+    set("LOWER", "");
+    EXPECT_EQ(block_entries(), (std::vector<std::string>{"lower=1"}));
+    EXPECT_EQ(shell::status_word(), 0);
+}
+
+TEST_F(Environment, EsetNamesAndValues) {
+    start_with({"COMSPEC=/bin/sh"});
+    eset("path=c:\\bin;c:\\dos");
+    eset("lib=c:\\Lib");
+    eset("  Prompt=$p$g");
+    eset("A = b");       // the name is 'A ', the value ' b'
+    eset("V= x = Y ");   // the value keeps blanks, case and "="
+    eset("PATHX=mixed"); // only PATH itself has its value folded
+    eset("PATH =mixed");
+    eset("W=%1 \\t{"); // nothing in the value is special
+    EXPECT_EQ(block_entries(),
+              (std::vector<std::string>{"COMSPEC=/bin/sh", "PATH=C:\\BIN;C:\\DOS", "LIB=c:\\Lib",
+                                        "PROMPT=$p$g", "A = b", "V= x = Y ", "PATHX=mixed",
+                                        "PATH =mixed", "W=%1 \\t{"}));
+    EXPECT_EQ(get("A"), "<none>");
+    EXPECT_EQ(get("A "), " b");
+    EXPECT_EQ(get("path"), "C:\\BIN;C:\\DOS");
+
+    eset("Path=c:\\x");
+    EXPECT_EQ(get("PATH"), "C:\\X");
+    eset("lib=");
+    EXPECT_EQ(get("LIB"), "<none>");
+    EXPECT_EQ(shell::status_word(), 0);
+}
+
+TEST_F(Environment, EsetWithoutANameComplains) {
+    start_with({"COMSPEC=/bin/sh", "A=1"});
+    Capture capture;
+    for (const char* text : {"A", "  A  ", "=x", " =x"}) {
+        shell::status_reset();
+        eset(text);
+        EXPECT_EQ(capture.take(), "I beg your pardon.\r\n") << text;
+        EXPECT_EQ(shell::status_word(), shell::ST_ERROR) << text;
+        EXPECT_EQ(block_entries(), (std::vector<std::string>{"COMSPEC=/bin/sh", "A=1"})) << text;
+    }
+    shell::status_reset();
+    shell::set_echo(true);
+    eset("A");
+    EXPECT_EQ(capture.take(), "[3001:1]I beg your pardon.\r\n");
+}
+
+TEST_F(Environment, ListingStopsWhenTheStatusWordIsSet) {
+    start_with({"COMSPEC=/bin/sh", "A=1"});
+    shell::set_status_word(shell::ST_BREAK);
+    EXPECT_EQ(listing(), "");
+    shell::set_status_word(0);
+    Capture capture;
+    eset(" \t ");
+    EXPECT_EQ(capture.take(), "COMSPEC=/bin/sh\r\nA=1\r\n");
+}
+
+TEST_F(Environment, NamesOfUpToSeventyNineCharacters) {
+    start_with({});
+    Capture capture;
+    std::string longest(79, 'n');
+    eset((longest + "=ok").c_str());
+    EXPECT_EQ(capture.take(), "");
+    EXPECT_EQ(get(longest.c_str()), "ok");
+
+    std::string too_long(80, 'm');
+    shell::set_echo(true);
+    eset((too_long + "=no").c_str());
+    EXPECT_EQ(capture.take(), "[1015:1]HOB Error:  variable name longer than 79 characters\r\n");
+    EXPECT_EQ(shell::status_word(), shell::ST_ERROR);
+    EXPECT_EQ(block_entries(), (std::vector<std::string>{std::string(79, 'N') + "=ok"}));
+}
+
+// Entry of exactly size bytes (its NUL included) named name.
+std::string entry_value(const std::string& name, size_t size) {
+    return std::string(size - name.size() - 2, 'v');
+}
+
+TEST_F(Environment, RoomOfTwoThousandAndOneBytes) {
+    start_with({});
+    // Entries VAA to VPP: fifteen of 125 bytes and the last of 124 (NULs
+    // included), so that with the final NUL the block holds 2,000 bytes.
+    for (int i = 0; i < 16; ++i) {
+        char name[] = "Vxx";
+        name[1] = name[2] = static_cast<char>('A' + i);
+        std::string value = entry_value(name, i == 15 ? 124 : 125);
+        ASSERT_EQ(env_set(name, value.c_str()), 0) << i;
+    }
+    std::vector<std::string> before = block_entries();
+    ASSERT_EQ(before.size(), 16u);
+
+    // "Y=1" needs 4 bytes, and only 1 is left: refused, block unchanged.
+    Capture capture;
+    shell::set_echo(true);
+    char y[] = "y";
+    EXPECT_EQ(env_set(y, "1"), 1);
+    EXPECT_EQ(capture.take(), "[1012:1]HOB Error:  no room in the environment for 'Y'\r\n");
+    EXPECT_EQ(shell::status_word(), shell::ST_ERROR);
+    EXPECT_EQ(block_entries(), before);
+    shell::status_reset();
+
+    // The room counts without the entry being replaced: VPP one byte longer
+    // fills the block to exactly 2,001 bytes.
+    EXPECT_EQ(env_set(std::string("VPP").data(), entry_value("VPP", 125).c_str()), 0);
+    EXPECT_EQ(capture.take(), "");
+    EXPECT_EQ(block_entries().back(), "VPP=" + entry_value("VPP", 125));
+
+    // Full: a longer value is refused and the old one kept in its place.
+    std::vector<std::string> full = block_entries();
+    EXPECT_EQ(env_set(std::string("VAA").data(), entry_value("VAA", 126).c_str()), 1);
+    EXPECT_EQ(capture.take(), "HOB Error:  no room in the environment for 'VAA'\r\n");
+    EXPECT_EQ(block_entries(), full);
+    shell::status_reset();
+    eset("vab=1");
+    EXPECT_EQ(capture.take(), "HOB Error:  no room in the environment for 'VAB'\r\n");
+    EXPECT_EQ(block_entries(), full);
+    shell::status_reset();
+
+    // A value of the same size still fits; a shorter one too.
+    EXPECT_EQ(env_set(std::string("VAA").data(), entry_value("VAA", 125).c_str()), 0);
+    eset("vbb=x");
+    EXPECT_EQ(capture.take(), "");
+    EXPECT_EQ(get("VBB"), "x");
+    EXPECT_EQ(block_entries().back(), "VBB=x");
+    EXPECT_EQ(block_entries().size(), 16u);
+}
+
+TEST_F(Environment, ParentBlockLongerThanTheRoomIsCut) {
+    // The second entry crosses the 2,001st byte: it keeps its beginning.
+    std::string bytes = std::string("A=1") + '\0' + "B=" + std::string(3000, 'x') + '\0' + '\0';
+    set_parent(bytes);
+    names::env_init();
+    std::vector<std::string> entries = block_entries();
+    ASSERT_EQ(entries.size(), 2u) << ::testing::PrintToString(short_entries());
+    EXPECT_EQ(entries[0], "A=1");
+    EXPECT_GT(entries[1].size(), 1900u);
+    EXPECT_LE(entries[1].size(), 2001u - 4);
+    EXPECT_EQ(entries[1].substr(0, 2), "B=");
+    EXPECT_EQ(entries[1].find_first_not_of('x', 2), std::string::npos);
+
+    // The cut block is sound: its last entry can be deleted and others set.
+    set("B", "");
+    EXPECT_EQ(short_entries(), (std::vector<std::string>{"A=1"}));
+    set("C", "2");
+    EXPECT_EQ(short_entries(), (std::vector<std::string>{"A=1", "C=2"}));
+    EXPECT_EQ(get("A"), "1");
+}
+
+TEST_F(Environment, SingleParentEntryLongerThanTheRoom) {
+    set_parent("A=" + std::string(2500, 'y') + '\0' + '\0');
+    names::env_init();
+    std::vector<std::string> entries = block_entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].substr(0, 3), "A=y");
+    EXPECT_LE(entries[0].size(), 2001u);
+    set("A", "");
+    EXPECT_EQ(short_entries(), std::vector<std::string>{});
+    set("C", "2");
+    EXPECT_EQ(short_entries(), (std::vector<std::string>{"C=2"}));
+    EXPECT_EQ(listing(), "C=2\r\n");
+}
+
+TEST_F(Environment, ChildSeesTheBlockThroughItsSegment) {
+    start_with({"COMSPEC=/bin/sh", "TERM=xterm"});
+    eset("LIB=c:\\lib");
+    eset("TERM=");
+    std::string expected = std::string("COMSPEC=/bin/sh") + '\0' + "LIB=c:\\lib" + '\0' + '\0';
+    std::string seen(expected.size(), '?');
+    dos::far_copy_in(dos::make_far(0, names::env_segment()), seen.size(), seen.data());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(dos::near_offset(names::env_first()) % 16, 0);
+    EXPECT_EQ(static_cast<uint32_t>(names::env_segment()) * 16,
+              static_cast<uint32_t>(dos::data_segment()) * 16 +
+                  dos::near_offset(names::env_first()));
+}
+
+} // namespace
