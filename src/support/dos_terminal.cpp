@@ -115,9 +115,13 @@ void on_crash(int sig) {
 // child stops with the shell and sets its own state again when continued.
 void on_stop(int) {
     int saved_errno = errno;
+    int mode = current_mode;
     if (!child_running) restore_saved_state();
     default_action(SIGTSTP); // stops here until SIGCONT
     set_handler(SIGTSTP, on_stop);
+    // Also when the stop did not happen (an orphaned process group ignores
+    // it): the shell goes on in the mode it had.
+    if (!child_running && term_fd >= 0 && mode != ModeUser) apply(mode);
     errno = saved_errno;
 }
 

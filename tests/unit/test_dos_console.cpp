@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -281,6 +282,22 @@ TEST_F(TerminalTest, ShellModeAndUserMode) {
     EXPECT_EQ(now().c_lflag, initial_.c_lflag) << "the terminal's own state at the end";
 }
 
+TEST_F(TerminalTest, TerminalIsGivenBackWhenTheProgramIsKilledOrCrashes) {
+    start(false);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGFPE, SIGABRT}) {
+        EXPECT_EXIT(
+            {
+                struct rlimit no_core;
+                no_core.rlim_cur = no_core.rlim_max = 0;
+                setrlimit(RLIMIT_CORE, &no_core);
+                raise(sig);
+            },
+            ::testing::KilledBySignal(sig), "");
+        EXPECT_EQ(now().c_lflag, initial_.c_lflag) << "signal " << sig;
+        dos::internal::terminal_shell_mode();
+    }
+}
+
 struct KeyCase {
     std::string typed;
     std::string delivered;
@@ -352,8 +369,9 @@ TEST_F(TerminalTest, SyncByteIsWrittenInReadModeOnlyWhenTheReadWouldBlock) {
         lflag_when_idle = now().c_lflag;
         type("\x03q"); // control-C typed while the shell waits for a key
     });
-    EXPECT_EQ(dos::direct_input(), 3);
+    int first = dos::direct_input();
     typist.join();
+    ASSERT_EQ(first, 3);
     EXPECT_EQ(lflag_when_idle & ISIG, 0u) << "read mode before the sync byte";
     EXPECT_NE(now().c_lflag & ISIG, 0u) << "shell mode after the read";
 

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -306,6 +308,33 @@ TEST(Exec, ChildFindsStandardInputWhereTheShellStopped) {
     dos::internal::handles_changed();
     EXPECT_EQ(line, "cmd\r");
     EXPECT_EQ(r.out, "stdin=rest for the child\\n\n");
+}
+
+TEST(Exec, HangUpWhileAChildRunsEndsTheChildAndThenTheShell) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    EXPECT_EXIT(
+        {
+            dos::internal::console_init();
+            dup2(out[1], 1);
+            // Only the probe's standard output may keep the pipe open.
+            for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+            std::thread hang_up([] {
+                usleep(200000);
+                kill(getpid(), SIGHUP);
+            });
+            hang_up.detach();
+            run(probe, "", {"PROBE_QUIET=1", "PROBE_SLEEP_MS=20000"});
+        },
+        ::testing::KilledBySignal(SIGHUP), "");
+    close(out[1]);
+    // The probe holds the pipe until it ends: it must be gone long before its
+    // sleep is over.
+    struct pollfd p = {out[0], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1);
+    char ch;
+    EXPECT_EQ(read(out[0], &ch, 1), 0);
+    close(out[0]);
 }
 
 TEST(Exec, LayerDescriptorsAreNotInherited) {
