@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/dos_break.h"
 #include "support/dos_clock.h"
 #include "support/dos_console.h"
+#include "support/dos_memory.h"
 #include "support/dos_regs.h"
 
 namespace {
@@ -149,6 +153,48 @@ TEST(DosCall, CurrentDirectoryFillsTheCallersBuffer) {
     EXPECT_EQ(dos::doscall(&r), 0);
     EXPECT_NE(std::memchr(buffer, 0, sizeof buffer), nullptr);
     EXPECT_NE(buffer[0], '\\');
+}
+
+TEST(DosCall, RenameAttributesAndListOfLists) {
+    char dir[] = "/tmp/hob-call-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string a = std::string(dir) + "/a.txt", b = std::string(dir) + "/b.txt";
+    close(open(a.c_str(), O_CREAT | O_WRONLY, 0644));
+
+    auto rename = [](const std::string& from, const std::string& to) {
+        dos::Regs r;
+        r.fn = 0x56;
+        r.ds_dx = from.c_str();
+        r.es_bx = to.c_str();
+        int carry = dos::doscall(&r);
+        return carry ? int(r.ax) : 0;
+    };
+    EXPECT_EQ(rename(a, b), 0);
+    struct stat st;
+    EXPECT_NE(stat(a.c_str(), &st), 0);
+    EXPECT_EQ(stat(b.c_str(), &st), 0);
+    EXPECT_EQ(rename(a, b), 2) << "no such file";
+    close(open(a.c_str(), O_CREAT | O_WRONLY, 0644));
+    EXPECT_EQ(rename(a, b), 5) << "an existing file is never replaced";
+
+    dos::Regs attr;
+    attr.fn = 0x43;
+    attr.al = 0;
+    attr.ds_dx = dir;
+    EXPECT_EQ(dos::doscall(&attr), 0);
+    EXPECT_NE(attr.cx & 0x10, 0) << "a directory";
+    attr.ds_dx = "/no-such-hob-file";
+    EXPECT_EQ(dos::doscall(&attr), 1);
+    EXPECT_EQ(attr.ax, 2);
+
+    dos::Regs lists;
+    lists.fn = 0x52;
+    EXPECT_EQ(dos::doscall(&lists), 0);
+    EXPECT_EQ(uint32_t{lists.es} << 16 | lists.bx, dos::list_of_lists());
+
+    unlink(a.c_str());
+    unlink(b.c_str());
+    rmdir(dir);
 }
 
 } // namespace
