@@ -3,7 +3,7 @@
 # echo trace "[code:word]" shows where the code was raised).
 
 #### equ compares exactly and sim without letter case
-args: -m nothing
+args: -mnothing
 keys: ?equ abc abc writeln equal<enter>
 keys: ?equ abc ABC writeln equal<enter>
 keys: ?sim abc ABC writeln similar<enter>
@@ -11,7 +11,7 @@ keys: ?EQU a a writeln upper<enter>
 keys: ?sim abc abd writeln no<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?equ abc abc writeln equal
 |equal
@@ -29,14 +29,14 @@ out:
 |hob>
 
 #### the negation runs the rest when the condition fails
-args: -m nothing
+args: -mnothing
 keys: ?^equ a b writeln x<enter>
 keys: ?^equ a a writeln y<enter>
 keys: ?^null<enter>
 keys: ?^equ a<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?^equ a b writeln x
 |x
@@ -75,7 +75,7 @@ out:
 |hob>
 
 #### errl compares with the return code of the last child
-args: -m nothing
+args: -mnothing
 env: COMSPEC=/bin/sh
 env: PROBE_QUIET=1
 keys: eset PROBE_EXIT=2<enter>
@@ -91,7 +91,7 @@ keys: ?errl 1 writeln one<enter>
 keys: ?errl x writeln none<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>eset PROBE_EXIT=2
 |
@@ -122,7 +122,7 @@ out:
 |hob>
 
 #### exist and isdir take DOS paths
-args: -m nothing
+args: -mnothing
 env: HOB_DRIVES=D=${CASEDIR}
 dir: sub
 file: sub/file.txt
@@ -139,7 +139,7 @@ keys: ?exist<enter>
 keys: ?^isdir<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?exist sub\\file.txt writeln file
 |file
@@ -169,7 +169,7 @@ out:
 |hob>
 
 #### clear deletes every variable it names and runs nothing
-args: -m nothing
+args: -mnothing
 keys: eset X=1<enter>
 keys: eset Y=2<enter>
 keys: eset Z=3<enter>
@@ -180,7 +180,7 @@ keys: ?^clear X writeln no<enter>
 keys: writeln [%X%]<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>eset X=1
 |
@@ -203,7 +203,7 @@ out:
 |hob>
 
 #### fparse stores the parts of a file spec
-args: -m nothing
+args: -mnothing
 keys: ?fparse d:\\src\\main.txt D P N E writeln parsed<enter>
 keys: writeni [%D%] [%P%] [%N%] [%E%]<enter>
 keys: eset P=keep<enter>
@@ -212,7 +212,7 @@ keys: ?fparse main D , N ,<enter>
 keys: writeni [%D%] [%P%] [%N%] [%E%]<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?fparse d:\\src\\main.txt D P N E writeln parsed
 |parsed
@@ -230,14 +230,14 @@ out:
 |hob>
 
 #### fparse of a malformed spec stores the parts found before the fault
-args: -m nothing
+args: -mnothing
 keys: ?fparse a:\\x\\main.text D P N E<enter>
 keys: writeni [%D%] [%P%] [%N%] [%E%]<enter>
 keys: ?fparse averylongname.txt D P N E<enter>
 keys: writeni [%D%] [%P%] [%N%] [%E%]<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?fparse a:\\x\\main.text D P N E
 |
@@ -250,7 +250,7 @@ out:
 |hob>
 
 #### fbuild makes a file spec from four variables
-args: -m nothing
+args: -mnothing
 keys: eset D=d<enter>
 keys: eset P=\\src<enter>
 keys: eset N=main<enter>
@@ -263,7 +263,7 @@ keys: ?fbuild F W X Y Z<enter>
 keys: writeln [%F%]<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>eset D=d
 |
@@ -290,7 +290,7 @@ out:
 |hob>
 
 #### fbuild refuses a spec longer than 65 characters and keeps the variable
-args: -m nothing
+args: -mnothing
 keys: eset F=old<enter>
 keys: eset D=d<enter>
 keys: eset P=\\ppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp<enter>
@@ -303,7 +303,7 @@ keys: ?fbuild F D P N E<enter>
 keys: writeni %F%<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>eset F=old
 |
@@ -330,7 +330,7 @@ out:
 |hob>
 
 #### time stores the date and time of the DOS clock
-args: -m nothing
+args: -mnothing
 keys: ?time T<enter>
 keys: writeni [%T%]<enter>
 keys: ?time T echo on<enter>
@@ -339,7 +339,7 @@ keys: ?^time T echo on<enter>
 keys: echo<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?time T
 |
@@ -360,7 +360,7 @@ out:
 |hob>
 
 #### null holds for a variable that is not set
-args: -m nothing
+args: -mnothing
 keys: ?null X writeln empty<enter>
 keys: eset X=1<enter>
 keys: ?null x writeln empty<enter>
@@ -368,7 +368,7 @@ keys: ?^null X writeln set<enter>
 keys: ?null<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?null X writeln empty
 |empty
@@ -385,14 +385,14 @@ out:
 |hob>
 
 #### first stores the first character and runs only when negated
-args: -m nothing
+args: -mnothing
 keys: ?first hello K writeln no<enter>
 keys: writeni [%K%]<enter>
 keys: ?^first world K writeln next<enter>
 keys: writeni [%K%]<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?first hello K writeln no
 |
@@ -406,13 +406,13 @@ out:
 |hob>
 
 #### undefined computations run nothing
-args: -m nothing
+args: -mnothing
 keys: ?foo x writeln no<enter>
 keys: ?^foo x writeln no<enter>
 keys: ?<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?foo x writeln no
 |Undefined computation '?foo'
@@ -426,7 +426,7 @@ out:
 |hob>
 
 #### argument errors show message and code in their order
-args: -m nothing
+args: -mnothing
 keys: echo on<enter>
 keys: ?fparse a b c d<enter>
 keys: ?fbuild a<enter>
@@ -436,7 +436,7 @@ keys: ?first a<enter>
 keys: ?foo<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>echo on
 |
@@ -464,7 +464,7 @@ out:
 |hob>
 
 #### input reads a line that joins the history
-args: -m nothing
+args: -mnothing
 env: COMSPEC=/bin/echo
 keys: ?input NAME writeln got<enter>
 keys: hello world<enter>
@@ -475,7 +475,7 @@ keys: <enter>
 keys: writeln [%NAME%]<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>?input NAME writeln got
 |hello world

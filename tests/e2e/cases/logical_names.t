@@ -3,14 +3,14 @@
 # a line that reaches the command processor shows as "-c" and the line.
 
 #### a name is replaced wherever it stands as a word
-args: -m nothing
+args: -mnothing
 env: COMSPEC=/bin/echo
 keys: set ls dir /w<enter>
 keys: ls a:<enter>
 keys: showl ls<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set ls dir /w
 |
@@ -23,7 +23,7 @@ out:
 |hob>
 
 #### a wildcard puts the rest of the word where its value has the mark
-args: -m nothing
+args: -mnothing
 env: COMSPEC=/bin/echo
 keys: set cc! copy !.c a:<enter>
 keys: ccmain<enter>
@@ -31,7 +31,7 @@ keys: cc<enter>
 keys: showl cc! ccmain<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set cc! copy !.c a:
 |
@@ -48,7 +48,7 @@ out:
 |hob>
 
 #### the quote form removes the word and both blanks stay
-args: -m nothing
+args: -mnothing
 keys: set x '<enter>
 keys: writeln [ x ]<enter>
 keys: echo x on<enter>
@@ -56,7 +56,7 @@ keys: echo<enter>
 keys: showl x<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set x '
 |
@@ -74,7 +74,7 @@ out:
 |hob>
 
 #### set with the name alone deletes it
-args: -m nothing
+args: -mnothing
 env: COMSPEC=/bin/echo
 keys: set ls dir<enter>
 keys: set ls<enter>
@@ -83,7 +83,7 @@ keys: ls<enter>
 keys: set nosuch<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set ls dir
 |
@@ -100,14 +100,14 @@ out:
 |hob>
 
 #### names keep their letter case
-args: -m nothing
+args: -mnothing
 env: COMSPEC=/bin/echo
 keys: set LS dir<enter>
 keys: ls<enter>
 keys: LS<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set LS dir
 |
@@ -120,13 +120,13 @@ out:
 |hob>
 
 #### delimiters end words and are kept; dots, colons and quotes do not
-args: -m nothing
+args: -mnothing
 keys: set a A<enter>
 keys: set b B<enter>
 keys: writeni a-b a.b a: 'a' x/a a\\a a+b a!<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a A
 |
@@ -137,14 +137,14 @@ out:
 |hob>
 
 #### a wildcard defined first covers a later exact name
-args: -m nothing
+args: -mnothing
 keys: set d! writeln wild<enter>
 keys: set dir writeln exact<enter>
 keys: dir<enter>
 keys: showl<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set d! writeln wild
 |
@@ -162,14 +162,14 @@ out:
 |hob>
 
 #### a value may hold another name
-args: -m nothing
+args: -mnothing
 keys: set a b<enter>
 keys: set b c<enter>
 keys: writeln a b<enter>
 keys: showl a b<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a b
 |
@@ -185,7 +185,7 @@ out:
 |hob>
 
 #### the complaint text comes from e$$
-args: -m nothing
+args: -mnothing
 keys: echo yes<enter>
 keys: set e$$ What?<enter>
 keys: echo yes<enter>
@@ -193,7 +193,7 @@ keys: set e$$<enter>
 keys: set<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>echo yes
 |I beg your pardon.
@@ -211,14 +211,14 @@ out:
 |hob>
 
 #### a redefinition goes to the end of the listing
-args: -m nothing
+args: -mnothing
 keys: set a 1<enter>
 keys: set b 2<enter>
 keys: set a 3<enter>
 keys: showl<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a 1
 |
@@ -235,13 +235,13 @@ out:
 |hob>
 
 #### set joins its words by single blanks and takes them unexpanded
-args: -m nothing
+args: -mnothing
 keys: set a b<enter>
 keys: set c a   %%   x<enter>
 keys: showl c<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a b
 |
@@ -253,13 +253,13 @@ out:
 |hob>
 
 #### a name is replaced in a macro body line when it runs
-args: -m nothing
+args: -mnothing
 keys: def m writeln ls<enter>
 keys: set ls dir<enter>
 keys: m<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>def m writeln ls
 |
@@ -271,7 +271,7 @@ out:
 |hob>
 
 #### a full table loses a redefinition without a word
-args: -l16 -m nothing
+args: -l16 -mnothing
 keys: set ab 0123456789ab<enter>
 keys: showl<enter>
 keys: set c d<enter>
@@ -279,7 +279,7 @@ keys: set ab 0123456789abc<enter>
 keys: showl<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set ab 0123456789ab
 |
@@ -299,7 +299,7 @@ out:
 |hob>
 
 #### a name defined as itself is stopped as a loop
-args: -m nothing
+args: -mnothing
 keys: set a a<enter>
 keys: writeln a<enter>
 keys: echo on<enter>
@@ -307,7 +307,7 @@ keys: a b<enter>
 keys: writeln next<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a a
 |
@@ -325,13 +325,13 @@ out:
 |hob>
 
 #### two names defined as each other are stopped as a loop
-args: -m nothing
+args: -mnothing
 keys: set a b<enter>
 keys: set b a<enter>
 keys: writeln a<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a b
 |
@@ -343,12 +343,12 @@ out:
 |hob>
 
 #### a wildcard whose value keeps its prefix is stopped as a loop
-args: -m nothing
+args: -mnothing
 keys: set x! xy!<enter>
 keys: writeln xa<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set x! xy!
 |
@@ -358,14 +358,14 @@ out:
 |hob>
 
 #### a line that would grow past its store is refused
-args: -m nothing
+args: -mnothing
 keys: set a vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv<enter>
 keys: writeln a a<enter>
 keys: writeln a a a<enter>
 keys: writeln after<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set a vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 |
@@ -381,14 +381,14 @@ out:
 |hob>
 
 #### a word longer than 65 characters passes whole
-args: -m nothing
+args: -mnothing
 keys: set nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn short<enter>
 keys: set nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn never<enter>
 keys: writeln nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn<enter>
 keys: writeln nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn short
 |
@@ -403,7 +403,7 @@ out:
 |hob>
 
 #### a set value longer than 81 characters is refused and the old one kept
-args: -m nothing
+args: -mnothing
 keys: set v old<enter>
 keys: set v aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc<enter>
 keys: showl v<enter>
@@ -411,7 +411,7 @@ keys: set v aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbbbbb
 keys: showl v<enter>
 out:
 |HOB version 1.1
-|macro file is
+|macro file is nothing
 |
 |hob>set v old
 |
@@ -429,7 +429,7 @@ out:
 |hob>
 
 #### with no table nothing is found and every definition is lost
-args: -l0 -m nothing
+args: -l0 -mnothing
 env: COMSPEC=/bin/echo
 env: HOB_TEST_FAULT=heap:1
 keys: set a writeln x<enter>
@@ -441,7 +441,7 @@ keys: echo yes<enter>
 out:
 |HOB version 1.1
 |Unable to allocate 0 bytes for logical names
-|macro file is
+|macro file is nothing
 |
 |hob>set a writeln x
 |
