@@ -218,6 +218,10 @@ Next dispatch(Invocation& inv, char* caller) {
 Next macro_branch(Invocation& inv) {
     if (inv.dot) return Next::CommandProcessor;
     if (inv.open_macro == nullptr) {
+        // At the nesting limit the lookup in memory has refused already;
+        // asking again would repeat the message and hand the macro's name
+        // to the command processor.
+        if (status_word() != 0) return Next::EndOfLine;
         inv.open_macro = macro::mopen(inv.keyword, macro_file());
         if (inv.open_macro == nullptr) return Next::CommandProcessor;
     }
