@@ -257,6 +257,9 @@ class Session {
                 const Planned& planned = plan_[index];
                 const Action& action = *planned.action;
                 if (ended_) {
+                    // A script piped in may well end the shell before its
+                    // last lines are written; they are simply never read.
+                    if (test_.stdin_pipe) return;
                     problem("  the shell ended (" + describe_status(status_) + ") before " +
                             at(planned.step->line) + ": " + planned.step->source);
                     return;

@@ -491,6 +491,13 @@ stdin: pipe
 keys: pwd\n
 exit: 0
 
+#### lines piped after the one that ends the shell are never read
+args: --fake-shell
+stdin: pipe
+keys: exit 2\n
+keys: <pause:50>pwd\n
+exit: 2
+
 #### bells are counted
 args: --fake-shell
 keys: bell<enter>
@@ -552,6 +559,7 @@ const FakeExpectation fake_expectations[] = {
     {"a pause and keys sent without waiting", true, {}},
     {"keys through a pipe", true, {}},
     {"end of piped input ends the shell", true, {}},
+    {"lines piped after the one that ends the shell are never read", true, {}},
     {"bells are counted", true, {}},
     {"a wrong count of bells fails", false, {"expected 1 bell(s), got 2"}},
     {"output past the store is dropped and reported", false, {"wrote more than 1048576 bytes"}},
