@@ -33,7 +33,6 @@
 namespace shell {
 namespace {
 
-constexpr char keyword_delims[] = " \t-+/><|";
 constexpr size_t keyword_size = 30;
 
 // Always handed to the command processor. "cd", "cls", "set" and "echo" are

@@ -11,6 +11,9 @@ constexpr size_t line_size = 134;
 // Longest command line text.
 constexpr size_t line_max = line_size - 1;
 
+// The characters that end a keyword. A "." is not one of them.
+constexpr char keyword_delims[] = " \t-+/><|";
+
 // 1 when text begins with word (letters A-Z folded) and then ends or goes on
 // with a blank. A tab does not end a table word.
 int kwmatch(const char* text, const char* word);

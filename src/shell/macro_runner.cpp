@@ -16,9 +16,6 @@
 namespace shell {
 namespace {
 
-// The characters that end a keyword, as the pipeline takes it.
-constexpr char keyword_delims[] = " \t-+/><|";
-
 // mgets' n for a body line: 132 characters and a zero. A longer line is cut
 // there and the rest of it dropped.
 constexpr int body_line_store = 133;
