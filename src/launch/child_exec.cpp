@@ -19,6 +19,7 @@ namespace {
 uint8_t rcl = 0;
 uint8_t rch = 0;
 uint32_t saved_break_vector = 0;
+ExecRecorder exec_recorder = nullptr;
 
 // The count byte of a command tail holds the text's length.
 constexpr size_t tail_max = 255;
@@ -34,10 +35,12 @@ int exec_child(dos::Regs* block) {
     saved_break_vector = dos::get_break_vector();
     dos::set_break_vector(dos::handler_address(break_stub));
     block->al = 0;
-    int failed = dos::exec(block);
+    int failed = exec_recorder != nullptr ? exec_recorder(block) : dos::exec(block);
     dos::set_break_vector(saved_break_vector);
     return failed;
 }
+
+void set_exec_recorder(ExecRecorder recorder) { exec_recorder = recorder; }
 
 int run_program(const char* path, const char* text) {
     size_t n = std::strlen(text);

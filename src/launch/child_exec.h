@@ -26,4 +26,10 @@ uint8_t last_rch();
 // The control-C handler while a child runs: asks DOS to end the child.
 int break_stub();
 
+// Test seam: while a recorder is set, exec_child hands it the register block
+// instead of starting the program, and returns its result (1 = failed, with
+// the DOS error code in ax). nullptr restores real starts.
+using ExecRecorder = int (*)(dos::Regs* block);
+void set_exec_recorder(ExecRecorder recorder);
+
 } // namespace launch
