@@ -1,0 +1,187 @@
+# Shared by run.sh and profile.sh (sourced, not run): where things are, the
+# helper programs, the environment every measured program gets, and the
+# workload files.
+#
+# Needs: BENCH_DIR (this directory), BUILD (the build directory whose hob is
+# measured). Sets: HOB, OUT, BIN, WORK, and the bench_env array.
+
+HOB="$BUILD/hob"
+OUT="${BENCH_OUT:-$BUILD/bench}"
+BIN="$OUT/bin"
+WORK="$OUT/work"
+
+die() {
+    printf 'bench: %s\n' "$*" >&2
+    exit 1
+}
+
+[ -x "$HOB" ] || die "no shell at $HOB (make build first)"
+mkdir -p "$BIN" "$WORK"
+HOB="$(cd "$(dirname "$HOB")" && pwd)/hob"
+OUT="$(cd "$OUT" && pwd)"
+BIN="$OUT/bin"
+WORK="$OUT/work"
+
+DASH="${DASH:-/bin/dash}"
+[ -x "$DASH" ] || die "no dash at $DASH (set DASH=...)"
+CAT="$(command -v cat)"
+TRUE_PROGRAM="$(command -v true)"
+# `command -v true` names the builtin; the program is what a child runs.
+[ -x "$TRUE_PROGRAM" ] || TRUE_PROGRAM=/bin/true
+
+# The helpers are small C++ programs, built statically where the platform
+# allows it (so that their own start costs as little as it can), and rebuilt
+# when their source is newer than the binary.
+build_tools() {
+    local cxx="${CXX:-c++}" tool src
+    for tool in brun spawnloop nop; do
+        src="$BENCH_DIR/tools/$tool.cpp"
+        [ "$BIN/$tool" -nt "$src" ] && continue
+        "$cxx" -std=c++20 -O2 -Wall -Wextra -static -o "$BIN/$tool" "$src" 2>/dev/null ||
+            "$cxx" -std=c++20 -O2 -Wall -Wextra -o "$BIN/$tool" "$src" ||
+            die "cannot build $src"
+    done
+}
+
+# Every measured program runs with this environment and nothing else, so
+# that figures do not depend on who runs them. It is the size of a typical
+# login session (about 1.4 KB, colour settings included): the shell copies it
+# into its block and walks it for every variable it looks up.
+ls_colors='rs=0:di=01;34:ln=01;36:mh=00:pi=40;33:so=01;35:do=01;35:bd=40;33;01:cd=40;33;01:or=40;31;01:mi=00:su=37;41:sg=30;43:ca=00:tw=30;42:ow=34;42:st=37;44:ex=01;32:*.tar=01;31:*.tgz=01;31:*.arc=01;31:*.arj=01;31:*.taz=01;31:*.lha=01;31:*.lz4=01;31:*.lzh=01;31:*.lzma=01;31:*.tlz=01;31:*.txz=01;31:*.tzo=01;31:*.t7z=01;31:*.zip=01;31:*.z=01;31:*.dz=01;31:*.gz=01;31:*.lrz=01;31:*.lz=01;31:*.lzo=01;31:*.xz=01;31:*.zst=01;31:*.bz2=01;31:*.bz=01;31:*.tbz=01;31:*.deb=01;31:*.rpm=01;31:*.jar=01;31:*.rar=01;31:*.cpio=01;31:*.7z=01;31:*.rz=01;31:*.jpg=01;35:*.jpeg=01;35:*.gif=01;35:*.bmp=01;35:*.png=01;35:*.svg=01;35:*.mov=01;35:*.mpg=01;35:*.mkv=01;35:*.mp4=01;35:*.ogm=01;35'
+bench_env=(env -i
+    PATH=/usr/local/bin:/usr/bin:/bin
+    HOME=/home/bench USER=bench LOGNAME=bench SHELL="$DASH"
+    TERM=xterm-256color LANG=C.UTF-8 LC_CTYPE=C.UTF-8 PWD=/home/bench OLDPWD=/home/bench
+    HOSTNAME=benchhost SHLVL=1 MAIL=/var/mail/bench EDITOR=vi PAGER=less LESS=-R
+    XDG_RUNTIME_DIR=/run/user/1000 XDG_SESSION_TYPE=tty XDG_SESSION_CLASS=user
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus
+    SSH_AUTH_SOCK=/tmp/ssh-XXXXbench/agent.1234 SSH_TTY=/dev/pts/0
+    "LS_COLORS=$ls_colors"
+    COMSPEC="$DASH")
+# brun's options for a command that gets only what the shell needs: shows
+# what the block's size costs.
+small_env=(-E -e PATH=/usr/local/bin:/usr/bin:/bin -e HOME=/home/bench -e TERM=xterm-256color
+    -e COMSPEC="$DASH")
+
+# Sizes of the workloads.
+MACRO_CALLS=3000   # calls of the loop macro (items 4 and 5)
+NAMES=100          # logical names in item 5
+COMSPEC_LINES=200  # lines handed to the command processor (item 3)
+CHILDREN=300       # children started through an installed name (item 6)
+
+# A text of 98 characters: with CR LF, a line of output is 100 bytes.
+text98=0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZab
+
+repeat_line() { # COUNT LINE
+    local i
+    for ((i = 0; i < $1; i++)); do printf '%s\n' "$2"; done
+}
+
+# Macro files are written in the DOS format (CR LF lines, a 01h byte before
+# each name); an empty hobinit keeps start-up from handing "hobinit" to the
+# command processor.
+dos_lines() { sed 's/$/\r/'; }
+
+make_workloads() {
+    cd "$WORK" || die "no work directory $WORK"
+    mkdir -p empty
+    printf 'exit\n' >exit.txt
+
+    # 2: 1024 lines of 100 bytes (100 KiB) from nested macros: w1024 runs
+    # w64 16 times, w64 runs w8 8 times, w8 writes 8 lines.
+    {
+        printf '\001hobinit\n\001w8\n'
+        repeat_line 8 "writeln $text98"
+        printf '\001w64\n'
+        repeat_line 8 w8
+        printf '\001w1024\n'
+        repeat_line 16 w64
+    } | dos_lines >out.hob
+    printf 'w1024\n' >out.txt
+
+    # 3: lines for the command processor, typed; the peer script starts dash
+    # with -c for each, the direct script runs them itself.
+    repeat_line "$COMSPEC_LINES" true >cp_true.txt
+    repeat_line "$COMSPEC_LINES" "$DASH -c 'true'" >cp_true_c.sh
+    repeat_line "$COMSPEC_LINES" true >cp_true_direct.sh
+    repeat_line "$COMSPEC_LINES" 'com echo x >/dev/null' >cp_echo.txt
+    repeat_line "$COMSPEC_LINES" "$DASH -c 'echo x >/dev/null'" >cp_echo_c.sh
+    repeat_line "$COMSPEC_LINES" 'echo x >/dev/null' >cp_echo_direct.sh
+
+    # 4: the loop macro: eset, write and goto, four rounds a call (13 body
+    # lines run); the peer is the same work as a dash function.
+    {
+        printf '\001hobinit\n\001loop\n'
+        printf '%s\n' 'eset N=' ':top eset N=%N%x' 'write %N%\n' '?^equ %N% xxxx goto top'
+    } | dos_lines >loop.hob
+    repeat_line "$MACRO_CALLS" loop >loop.txt
+    {
+        printf '%s\n' 'loop() {' '    N='
+        printf '%s\n' '    while :; do' '        N=${N}x' '        echo "$N"'
+        printf '%s\n' '        [ "$N" = xxxx ] && break' '    done' '}'
+        repeat_line "$MACRO_CALLS" loop
+    } >loop.sh
+
+    # 5: the same calls after 100 definitions, and after 100 deletions of
+    # names that do not exist (the same number of typed lines, no table).
+    # The names start with every letter in turn (an001, bn002, ...), and
+    # none of them is a word of the loop, so both runs do the same work.
+    local i letters=abcdefghijklmnopqrstuvwxyz
+    {
+        for ((i = 1; i <= NAMES; i++)); do
+            printf 'set %sn%03d value%03d\n' "${letters:$(((i - 1) % 26)):1}" "$i" "$i"
+        done
+        cat loop.txt
+    } >names.txt
+    {
+        for ((i = 1; i <= NAMES; i++)); do
+            printf 'set %sn%03d\n' "${letters:$(((i - 1) % 26)):1}" "$i"
+        done
+        cat loop.txt
+    } >nonames.txt
+
+    # 6: children through an installed name, and the bare spawner's peer.
+    {
+        printf 'install tru %s\n' "$TRUE_PROGRAM"
+        repeat_line "$CHILDREN" tru
+    } >inst_true.txt
+    {
+        printf 'install nop %s\n' "$BIN/nop"
+        repeat_line "$CHILDREN" nop
+    } >inst_nop.txt
+    cd - >/dev/null
+}
+
+# Runs hob once on a script (piped) in the bench environment: hob_raw
+# prints its output as it is, hob_output with the CRs taken out.
+hob_raw() { # SCRIPT-TEXT HOB-ARG...
+    local text="$1"
+    shift
+    printf '%s\n' "$text" | (cd "$WORK" && "${bench_env[@]}" "$HOB" "$@") 2>/dev/null
+}
+hob_output() { hob_raw "$@" | tr -d '\r'; }
+
+# Checks that each workload does what its figure claims, before any timing.
+check_workloads() {
+    local out n
+    # cat's peer input: the very bytes the shell writes.
+    hob_raw "$(cat "$WORK/out.txt")" -mout.hob >"$WORK/out.expected"
+    n=$(tr -d '\r' <"$WORK/out.expected" | grep -c "^$text98\$") || true
+    [ "$n" = 1024 ] || die "output workload: $n lines of text, not 1024"
+    n=$(hob_output 'ls /dev/null' -mnothing | grep -c '^/dev/null$') || true
+    [ "$n" = 1 ] || die "the command processor did not run a typed line"
+    n=$(hob_output 'com echo ran >/dev/null' -mnothing | grep -c '^ran$') || true
+    [ "$n" = 0 ] || die "the shell's redirection of a com line did not take"
+    n=$(hob_output "$(cat "$WORK/loop.txt")" -mloop.hob | grep -c '^xxxx$') || true
+    [ "$n" = "$MACRO_CALLS" ] || die "loop macro: $n rounds of four, not $MACRO_CALLS"
+    out=$(hob_output "$(cat "$WORK/names.txt")
+showl xn050" -mloop.hob)
+    n=$(grep -c '^xxxx$' <<<"$out") || true
+    [ "$n" = "$MACRO_CALLS" ] || die "loop macro with names: $n rounds, not $MACRO_CALLS"
+    grep -q "^'xn050' = 'value050'\$" <<<"$out" || die "the logical names were not defined"
+    n=$("$DASH" "$WORK/loop.sh" | grep -c '^xxxx$') || true
+    [ "$n" = "$MACRO_CALLS" ] || die "dash loop: $n rounds, not $MACRO_CALLS"
+    n=$(hob_output "install ec /bin/echo
+ec ran" -mnothing | grep -c '^ran$') || true
+    [ "$n" = 1 ] || die "an installed name did not start its program"
+}
