@@ -228,9 +228,13 @@ Next macro_branch(Invocation& inv) {
     return Next::EndOfLine;
 }
 
+// A command processor that cannot start ends a typed line's interactive
+// loop; the console comes back first, so that the message is seen and not
+// left in a redirection file.
 Next command_processor(Invocation& inv) {
     int failure = launch::run_comspec(inv.line);
     if (failure == 0) return Next::EndOfLine;
+    if (!inv.from_caller) restore_console();
     launch::dos_error_tail(failure, " while invoking command.com");
     return Next::Return;
 }

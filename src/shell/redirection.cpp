@@ -97,9 +97,15 @@ int redirect_input(char* line) {
     return 0;
 }
 
+// Opens the console device for the handle; when that fails (no handle
+// left), the console is put back without a new handle, so that the prompt
+// never keeps going into a file.
 void back_to_console(int handle_number) {
     int handle = -1;
-    if (dos::open_console(handle_number, &handle) != 0) return;
+    if (dos::open_console(handle_number, &handle) != 0) {
+        dos::return_to_console(handle_number);
+        return;
+    }
     dos::force_duplicate(handle, handle_number);
     dos::close_handle(handle);
 }

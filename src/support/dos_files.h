@@ -80,6 +80,10 @@ int open_handle(const char* name, OpenMode mode, int* handle);
 // The console device "con" for handle 0 or 1: the file that handle referred
 // to when the program started. Returns 0 and a new handle, or a host errno.
 int open_console(int for_handle, int* handle);
+// Makes handle 0 or 1 refer to the console again without a new handle (so
+// that a full descriptor table cannot keep the console away). 0 or a host
+// errno.
+int return_to_console(int handle);
 int close_handle(int handle);
 // 46h: makes target refer to the same file as handle (output is flushed
 // first). 0 or a host errno.

@@ -1,0 +1,24 @@
+// Giving handles 0 and 1 back to the console they had at start.
+#include <cerrno>
+#include <unistd.h>
+
+#include "support/dos_console.h"
+#include "support/dos_files.h"
+#include "support/dos_internal.h"
+
+namespace dos {
+
+int return_to_console(int handle) {
+    if (handle < 0 || handle > 1) return EBADF;
+    flush_output();
+    int original = internal::original_handle(handle);
+    if (original != handle) {
+        while (::dup2(original, handle) < 0) {
+            if (errno != EINTR) return errno;
+        }
+    }
+    internal::handles_changed();
+    return 0;
+}
+
+} // namespace dos
