@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/dos_handles.h"
 #include "support/dos_input.h"
 #include "support/dos_internal.h"
 #include "support/dos_terminal.h"
@@ -44,34 +44,13 @@ bool out_on_screen = false;
 bool err_on_screen = false;
 bool exit_hook_registered = false;
 
-// How long a write waits for a descriptor that a child left non-blocking.
-constexpr int write_wait_ms = 2000;
-
 bool same_file(int a, int b) {
     struct stat sa, sb;
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-// Writes as much as the descriptor takes: short writes are continued, EINTR
-// retried; any other failure ends the attempt. Returns the bytes written.
-size_t write_all(int fd, const char* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            struct pollfd p = {fd, POLLOUT, 0};
-            if (poll(&p, 1, write_wait_ms) > 0) continue;
-        }
-        break;
-    }
-    return done;
-}
+using internal::write_all;
 
 void put_out(char ch) {
     if (out_used == out_capacity) flush_output();

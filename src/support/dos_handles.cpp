@@ -1,12 +1,15 @@
-// File handles: open, close, duplicate, seek, and the output fault of handle 1.
+// File handles: open, close, duplicate, seek, and the output fault of handle 1;
+// the layer's read and write loops.
 //
 //   3Ch/3Dh open_handle   3Eh close_handle   46h force_duplicate   42h seek_end
 //
 // Every open takes its name through translate_path and counts for the Open
 // fault seam. Errors are host errno values: the shell shows the platform's
-// own number.
+// own number. A call that a signal interrupts (EINTR) is made again, so an
+// interrupt never loses or repeats a byte, nor fails an open or a wait.
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,9 @@ namespace {
 
 // The errno an injected open failure reports.
 constexpr int injected_open_error = EMFILE;
+
+// How long a write waits for a descriptor that a child left non-blocking.
+constexpr int write_wait_ms = 2000;
 
 // The host errno for a name that translation refused: an unmapped drive, or
 // an empty name.
@@ -65,6 +71,36 @@ int open_host_file(const char* name, int flags, int* fd) {
     }
     *fd = opened;
     return 0;
+}
+
+size_t write_all(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd p = {fd, POLLOUT, 0};
+            int ready;
+            do ready = ::poll(&p, 1, write_wait_ms);
+            while (ready < 0 && errno == EINTR);
+            if (ready > 0) continue;
+            errno = EAGAIN;
+        }
+        if (n == 0) errno = EIO; // nothing taken and no reason given
+        break;
+    }
+    return done;
+}
+
+long read_some(int fd, char* buffer, size_t size) {
+    ssize_t n;
+    do n = ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
 }
 
 } // namespace internal

@@ -2,8 +2,12 @@
 // file): reading drops the CR of a CR LF and ends at a control-Z, writing
 // turns LF into CR LF. Lines may hold NUL bytes, so the reader tells how
 // many bytes it stored.
+//
+// The layer buffers these files itself over its own read and write loops
+// rather than through the C library's streams: a stream takes a read or a
+// write that a signal interrupts (EINTR) for the end of the file or a lost
+// write, which would cut a macro short or drop saved history lines.
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <new>
 #include <unistd.h>
@@ -13,16 +17,62 @@
 
 namespace dos {
 
+namespace {
+
+constexpr int control_z = 0x1A;
+constexpr size_t text_buffer_size = 4096;
+
+} // namespace
+
 struct TextFile {
-    std::FILE* stream = nullptr;
+    int fd = -1;
     bool for_writing = false;
-    bool ended = false; // a control-Z or the end of the file was met
+    bool ended = false; // a control-Z, the end of the file or a read error was met
     size_t last_length = 0;
+    int write_error = 0; // the first write that failed; later data is dropped
+    char buffer[text_buffer_size];
+    size_t next = 0; // reading: the next byte of buffer
+    size_t used = 0; // bytes in buffer (read ahead, or waiting to be written)
 };
 
 namespace {
 
-constexpr int control_z = 0x1A;
+// Makes sure a byte waits in the buffer; false at the end of the file (or on
+// a read error, which ends the file as it would for the C library).
+bool fill(TextFile* file) {
+    if (file->next < file->used) return true;
+    long n = internal::read_some(file->fd, file->buffer, sizeof file->buffer);
+    file->next = 0;
+    file->used = n > 0 ? static_cast<size_t>(n) : 0;
+    return n > 0;
+}
+
+int next_byte(TextFile* file) {
+    if (!fill(file)) return -1;
+    return static_cast<unsigned char>(file->buffer[file->next++]);
+}
+
+// The byte after the last one taken, left in place; -1 at the end.
+int peek_byte(TextFile* file) {
+    if (!fill(file)) return -1;
+    return static_cast<unsigned char>(file->buffer[file->next]);
+}
+
+// Writes out what waits in the buffer; the first failure is kept.
+void drain(TextFile* file) {
+    if (file->used == 0) return;
+    size_t size = file->used;
+    file->used = 0;
+    if (file->write_error) return;
+    if (internal::write_all(file->fd, file->buffer, size) < size) {
+        file->write_error = errno ? errno : EIO;
+    }
+}
+
+void put_byte(TextFile* file, char ch) {
+    if (file->used == sizeof file->buffer) drain(file);
+    file->buffer[file->used++] = ch;
+}
 
 } // namespace
 
@@ -34,15 +84,12 @@ TextFile* text_open(const char* name, bool for_writing) {
         return nullptr;
     }
     auto* file = new (std::nothrow) TextFile;
-    std::FILE* stream = file ? ::fdopen(fd, for_writing ? "wb" : "rb") : nullptr;
-    if (!stream) {
-        int error = file ? errno : ENOMEM;
-        delete file;
+    if (!file) {
         ::close(fd);
-        errno = error;
+        errno = ENOMEM;
         return nullptr;
     }
-    file->stream = stream;
+    file->fd = fd;
     file->for_writing = for_writing;
     return file;
 }
@@ -55,19 +102,12 @@ char* text_gets(char* buffer, size_t size, TextFile* file) {
     if (file->for_writing || file->ended) return nullptr;
     size_t stored = 0;
     while (stored + 1 < size) {
-        int ch = std::getc(file->stream);
-        if (ch == EOF || ch == control_z) {
+        int ch = next_byte(file);
+        if (ch < 0 || ch == control_z) {
             file->ended = true;
             break;
         }
-        if (ch == '\r') {
-            int next = std::getc(file->stream);
-            if (next == '\n') {
-                ch = '\n';
-            } else if (next != EOF) {
-                std::ungetc(next, file->stream);
-            }
-        }
+        if (ch == '\r' && peek_byte(file) == '\n') ch = next_byte(file);
         buffer[stored++] = static_cast<char>(ch);
         if (ch == '\n') break;
     }
@@ -82,23 +122,23 @@ size_t text_last_length(TextFile* file) {
 
 int text_write(TextFile* file, const char* data, size_t size) {
     if (!file || !file->for_writing) return EBADF;
-    size_t start = 0;
-    for (size_t i = 0; i <= size; ++i) {
-        if (i < size && data[i] != '\n') continue;
-        size_t length = i - start;
-        if (length > 0 && std::fwrite(data + start, 1, length, file->stream) != length) {
-            return errno ? errno : EIO;
-        }
-        if (i < size && std::fputs("\r\n", file->stream) == EOF) return errno ? errno : EIO;
-        start = i + 1;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') put_byte(file, '\r');
+        put_byte(file, data[i]);
     }
-    return 0;
+    return file->write_error;
 }
 
 int text_close(TextFile* file) {
     if (!file) return EBADF;
-    errno = 0;
-    int result = std::fclose(file->stream) == 0 ? 0 : (errno ? errno : EIO);
+    int result = 0;
+    if (file->for_writing) {
+        drain(file);
+        result = file->write_error;
+    }
+    // close(2) is not repeated after EINTR: the descriptor may be gone
+    // already, and a second close could hit a descriptor opened since.
+    if (::close(file->fd) != 0 && result == 0 && errno != EINTR) result = errno;
     delete file;
     return result;
 }
