@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Output and children: what the shell wrote before a child started reaches
+# the output before the child's own output, once, whether the output is a
+# file, a pipe or a redirection of the shell; the child's output comes
+# whole, and what the shell writes afterwards follows it. The shell's text
+# just before a child is left without a line end on purpose, and one case
+# writes more than the layer's buffer holds first.
+#
+#   child_output.sh HOB PROBE
+source "$(dirname "$0")/common.sh"
+
+fill_line() {
+    printf 'fill %02d %s' "$1" "0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789"
+}
+
+make_case() {
+    mkdir -p "$1"
+    (
+        cd "$1" || exit 1
+        {
+            printf '\001order\r\nwrite before the child, \r\ncom %s kid\r\nwriteln after the child\r\n' "$PROBE"
+            printf '\001fill\r\n'
+            for i in $(seq 1 8); do printf 'writeln %s\r\n' "$(fill_line "$i")"; done
+            printf '\001big\r\n'
+            for i in $(seq 1 12); do printf 'fill\r\n'; done
+            printf '\001bigorder\r\nbig\r\nwrite end of the big text, \r\npr kid2\r\n'
+            printf 'writeln after the second child\r\n'
+        } >macros.hob
+        printf 'old\r\n' >log3.txt
+        cat >script <<EOF
+install pr $PROBE
+eset PROBE_QUIET=
+order
+order >log1.txt
+bigorder >log2.txt
+order >>log3.txt
+bigorder
+exit
+EOF
+    )
+}
+
+# The text between the first $2 and the next $3 in the file $1.
+between() {
+    local all
+    all=$(cat "$1"; printf x)
+    all=${all#*"$2"}
+    printf '%s' "${all%%"$3"*}"
+}
+
+make_case "$WORK/file"
+(cd "$WORK/file" && run_hob <script >out 2>err; echo "exit status $?" >status)
+make_case "$WORK/pipe"
+(cd "$WORK/pipe" && cat script | run_hob | cat >out; echo "exit status ${PIPESTATUS[1]}" >status)
+
+big_text=""
+for i in $(seq 1 12); do
+    for j in $(seq 1 8); do big_text+="$(fill_line "$j")"$'\r\n'; done
+done
+
+for kind in file pipe; do
+    d="$WORK/$kind"
+    expect_file "$d/status" "exit status 0"$'\n' "$kind: the session ends normally"
+    expect_file "$d/err" "" "$kind: nothing on standard error"
+    # The child's report as it reached the console: it starts the child's
+    # output and holds exactly one report.
+    report=$(between "$d/out" "before the child, " "after the child"; printf x)
+    report=${report%x}
+    case $report in
+    "argc=3"$'\n'"argv[0]=$PROBE"$'\n'"argv[1]=-c"$'\n'"argv[2]=$PROBE kid"$'\n'*$'\n') ;;
+    *) fail "$kind: the child's output does not follow the shell's text whole: $(printf %q "$report")" ;;
+    esac
+    expect_once "$d/out" "argv[2]=$PROBE kid"$'\n' "$kind: one child on the console"
+    expect_once "$d/out" "before the child, argc=3"$'\n' "$kind: shell text before the child"
+    expect_once "$d/out" $'\n'"after the child"$'\r\n' "$kind: shell text after the child"
+    # The same child behind a redirection of the whole macro.
+    expect_file "$d/log1.txt" "before the child, ${report}after the child"$'\r\n' "$kind: >"
+    expect_file "$d/log3.txt" "old"$'\r\n'"before the child, ${report}after the child"$'\r\n' \
+        "$kind: >>"
+    # More than the buffer holds, then a child started directly.
+    report2=$(between "$d/out" "end of the big text, " "after the second child"; printf x)
+    report2=${report2%x}
+    case $report2 in
+    "argc=2"$'\n'"argv[0]=$PROBE"$'\n'"argv[1]=kid2"$'\n'*$'\n') ;;
+    *) fail "$kind: the installed program's output is not whole: $(printf %q "$report2")" ;;
+    esac
+    expect_once "$d/out" "${big_text}end of the big text, argc=2"$'\n' "$kind: long text before a child"
+    expect_file "$d/log2.txt" "${big_text}end of the big text, ${report2}after the second child"$'\r\n' \
+        "$kind: long text before a child, redirected"
+    [ "$(occurrences "$d/out" "fill 01 ")" -eq 12 ] ||
+        fail "$kind: the long text reached the console $(occurrences "$d/out" "fill 01 ") times, not 12"
+done
+# The two runs differ only in their directories' names.
+cmp -s <(sed "s|$WORK/file|<dir>|g" "$WORK/file/out") <(sed "s|$WORK/pipe|<dir>|g" "$WORK/pipe/out") ||
+    fail "the output through a pipe differs from the output into a file"
+finish
