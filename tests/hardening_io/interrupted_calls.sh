@@ -11,8 +11,14 @@
 # and read. Only the shell is traced (no -f): the children are not the
 # subject, and their own loader's opens must not be disturbed.
 #
-#   interrupted_calls.sh HOB PROBE
+# Last, the wait for a reader: with its output on a non-blocking pipe that
+# is read only after a pause (slow_pipe), the shell's writes meet a full
+# pipe and wait for room; an interrupted wait must not drop the output.
+#
+#   interrupted_calls.sh HOB PROBE SLOW_PIPE
 source "$(dirname "$0")/common.sh"
+SLOW_PIPE=${3:?usage: $0 HOB PROBE SLOW_PIPE}
+case $SLOW_PIPE in /*) ;; *) SLOW_PIPE=$PWD/$SLOW_PIPE ;; esac
 
 if ! strace_works; then
     echo "SKIPPED: strace is not installed or cannot trace here (ptrace refused)"
@@ -177,4 +183,44 @@ expect_once "$c/err" "hob:  output to '/dev/full' could not all be written"$'\r\
 expect_file "$c/greet.txt" "hello file from a macro"$'\r\n'"twowords"$'\r\n'"appended "$'\r\n'"installed names:"$'\r\n\r\n'"'pr' = '$PROBE'"$'\r\n' "redirected output"
 expect_once "$c/kids.txt" "after the child"$'\r\n' "macro output with its child"
 expect_file "$c/hist.txt" "writeln nowhere >/no/such/dir/x"$'\r\n'"writeln one more"$'\r\n\r\n' "history save"
+
+# ---- A full pipe ------------------------------------------------------------
+# About 80 KB in one go, more than a pipe holds, from a script in a file (so
+# that nothing but the writes waits).
+make_slow_case() {
+    mkdir -p "$1"
+    (
+        cd "$1" || exit 1
+        {
+            printf '\001fill\r\n'
+            for i in $(seq 1 8); do
+                printf 'writeln fill %02d %s\r\n' "$i" \
+                    "0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghij"
+            done
+            printf '\001big\r\n'
+            for i in $(seq 1 12); do printf 'fill\r\n'; done
+            printf '\001huge\r\n'
+            for i in $(seq 1 8); do printf 'big\r\n'; done
+        } >macros.hob
+        printf 'huge\nwriteln the end\nexit\n' >script
+    )
+}
+make_slow_case "$WORK/slow-clean"
+(cd "$WORK/slow-clean" && run_hob <script >out 2>err)
+[ "$(wc -c <"$WORK/slow-clean/out")" -gt 70000 ] || fail "the full-pipe workload writes too little"
+i=0
+for spec in "" "inject=?poll,?ppoll:error=EINTR:when=1" "inject=?poll,?ppoll:error=EINTR:when=1+2" \
+    "inject=write:error=EINTR:when=2+3"; do
+    i=$((i + 1))
+    d="$WORK/slow$i"
+    make_slow_case "$d"
+    (cd "$d" && run_hob "$SLOW_PIPE" out 1000 strace -o trace -e 'trace=write,?poll,?ppoll' \
+        ${spec:+-e "$spec"} <script 2>err)
+    cmp -s "$WORK/slow-clean/out" "$d/out" ||
+        fail "${spec:-no fault}: the output through a slow pipe differs ($(wc -c <"$d/out") bytes of $(wc -c <"$WORK/slow-clean/out"))"
+    expect_file "$d/err" "" "${spec:-no fault}: nothing on standard error"
+    if ! grep -q '^p*poll(' "$d/trace"; then
+        echo "note: ${spec:-no fault}: the pipe never filled, so the wait for room was not shown"
+    fi
+done
 finish
