@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Interrupted system calls: an EINTR injected by strace into a read, write,
 # open or wait of the shell (and into the directory reads of the letter-case
-# search) leaves every byte of its output, of the files it writes and of its
-# children's output exactly as in a clean run.
+# search, its waits for input and the moves of its handles) leaves every
+# byte of its output, of the files it writes and of its children's output
+# exactly as in a clean run.
 #
 # The workload reads a script from a pipe, reads a macro file longer than
 # one buffer (with DOS line ends), writes on its console, redirects output
@@ -97,7 +98,7 @@ make_case "$WORK/clean"
 run_case "$WORK/clean"
 make_case "$WORK/count"
 (cd "$WORK/count" && cat script | run_hob strace -o trace \
-    -e 'trace=read,write,openat,wait4,getdents64,fcntl,?poll,?ppoll' >/dev/null 2>&1)
+    -e 'trace=read,write,openat,wait4,getdents64,fcntl,?poll,?ppoll,?dup2,?dup3' >/dev/null 2>&1)
 start_marker='^fcntl(0, F_DUPFD_CLOEXEC'
 start_line=$(grep -n -m1 "$start_marker" "$WORK/count/trace" | cut -d: -f1)
 if [ -z "$start_line" ]; then
@@ -130,12 +131,13 @@ positions() {
 
 specs=()
 # The waits for input (poll, or ppoll where the host has no poll) only come
-# after a CR from the pipe.
-for kind in read write openat wait4 getdents64 poll ppoll; do
+# after a CR from the pipe; the redirections move handles with dup2 (dup3
+# where the host has no dup2).
+for kind in read write openat wait4 getdents64 poll ppoll dup2 dup3; do
     n=$(calls_after "$kind")
     if [ "$n" -eq 0 ]; then
         case $kind in
-        poll | ppoll) ;;
+        poll | ppoll | dup2 | dup3) ;;
         *) fail "the workload made no $kind call; the test no longer covers it" ;;
         esac
         continue
