@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "launch/dos_errors.h"
 #include "shell/keyword.h"
+#include "shell/redirection.h"
 #include "shell/startup.h"
 #include "shell/status.h"
 #include "support/dos_memory.h"
@@ -36,6 +37,9 @@ void exit_cmd(int, char**) {
         console::con_puts("HOB Error:  can't exit from startup level");
         return;
     }
+    // Output still redirected by a caller is finished first, so that what
+    // could not be written is reported.
+    shell::restore_console_all();
     dos::Regs r;
     r.fn = 0x4C;
     r.al = 0;

@@ -105,21 +105,31 @@ bool only_blanks(const char* text) {
 // Writes slots first..last (oldest first) to the named file, each line ended
 // by a line end. "ERROR" stays on the line until a key when it cannot be
 // opened.
+// "ERROR" at the start of the line until a key is pressed.
+void show_error() {
+    con_printf("ERROR");
+    cur_left(5);
+    dos::stream_flush();
+    get_key();
+    erase_eol();
+}
+
+// Writes the history lines first to last into the file. A file that cannot
+// be opened, or that cannot take every line (a full disk), shows "ERROR":
+// a save that lost lines must not look like one that worked.
 void write_range(const char* name, int first, int last) {
     dos::TextFile* file = dos::text_open(name, true);
     if (file == nullptr) {
-        con_printf("ERROR");
-        cur_left(5);
-        dos::stream_flush();
-        get_key();
-        erase_eol();
+        show_error();
         return;
     }
+    int failed = 0;
     for (int i = first; i <= last; ++i) {
-        dos::text_write(file, history[i], std::strlen(history[i]));
-        dos::text_write(file, "\n", 1);
+        failed |= dos::text_write(file, history[i], std::strlen(history[i]));
+        failed |= dos::text_write(file, "\n", 1);
     }
-    dos::text_close(file);
+    failed |= dos::text_close(file);
+    if (failed != 0) show_error();
 }
 
 // The save mode: up and down move one end of a range that starts at the

@@ -118,8 +118,11 @@ int redirect_line(char* line) {
     return 0;
 }
 
-void restore_console() {
-    if (out_redir_level != 0 && out_redir_level >= exec_level()) {
+namespace {
+
+// Gives back the handles redirected at level floor or deeper.
+void restore_from(int floor) {
+    if (out_redir_level != 0 && out_redir_level >= floor) {
         dos::flush_output();
         bool lost = dos::take_output_fault() != 0;
         back_to_console(1);
@@ -131,11 +134,17 @@ void restore_console() {
             dos::error_write(text);
         }
     }
-    if (in_redir_level != 0 && in_redir_level >= exec_level()) {
+    if (in_redir_level != 0 && in_redir_level >= floor) {
         back_to_console(0);
         in_redir_level = 0;
     }
 }
+
+} // namespace
+
+void restore_console() { restore_from(exec_level()); }
+
+void restore_console_all() { restore_from(1); }
 
 int output_redirected() { return out_redir_level != 0 ? 1 : 0; }
 

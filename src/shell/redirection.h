@@ -9,6 +9,9 @@ int redirect_line(char* line);
 // Gives handles 1 and 0 back to the console when this level or an inner one
 // redirected them.
 void restore_console();
+// Undoes every redirection, whatever level made it (the program is about to
+// end), with the notice of output that could not all be written.
+void restore_console_all();
 // 1 while standard output is redirected by the shell.
 int output_redirected();
 void redirection_reset();

@@ -361,7 +361,10 @@ bool ask_terminal() {
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0 || !(wait.revents & POLLIN)) break;
         char byte;
-        if (::read(in, &byte, 1) != 1) break; // one byte at a time: the rest stays queued
+        ssize_t got;
+        while ((got = ::read(in, &byte, 1)) < 0 && errno == EINTR) {
+        }
+        if (got != 1) break; // one byte at a time: the rest stays queued
         reader.feed(byte);
     }
     reader.give_up_pending();
