@@ -78,6 +78,18 @@ out:
 |hob>
 |hob>
 
+#### a -m value with bytes 128 to 255 and a control byte is kept as given
+args: -mcaf\xe9\x01
+env: COMSPEC=/nonexistent
+out:
+|HOB version 1.1
+|macro file is caf\xe9\x01
+|
+|HOB Error: can't open macro file caf\xe9\x01
+|Invalid filespec for COMMAND.COM
+|
+|hob>
+
 #### -l numbers wrap at 16 bits, as the listing shows
 # 65535 is -1 read as signed; 65536 and 131072 are 0; 4,096 ones are
 # 29127.

@@ -5,9 +5,10 @@
 # number: ENOENT (2) for an empty name, ENAMETOOLONG (36) for a name that
 # does not fit, EISDIR (21) for a directory.
 
-#### output names of 1 and 65 characters are opened, 66 and 117 refused
+#### output names of 1, 64 and 65 characters are opened, 66 and 117 refused
 args: -mnothing
 keys: writeln one >x<enter>
+keys: writeln 64 >nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn<enter>
 keys: writeln two >nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn<enter>
 keys: writeln three >>nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn<enter>
 keys: writeln four >nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn<enter>
@@ -19,6 +20,8 @@ out:
 |macro file is nothing
 |
 |hob>writeln one >x
+|
+|hob>writeln 64 >nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 |
 |hob>writeln two >nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 |
@@ -37,6 +40,8 @@ out:
 |hob>
 file-check-crlf: x
 |one 
+file-check-crlf: nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+|64 
 file-check-crlf: nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 |two 
 |three 

@@ -1,6 +1,8 @@
 # Lines typed at the prompt at and past the editor's bound of 132
 # characters, and the bytes a terminal can send that are no printable
-# character: NUL, CR, LF, control-Z and the bytes 128 to 255.
+# character: NUL, CR, LF, control-Z and the bytes 128 to 255. A line of
+# 65,536 characters goes through the same editor in the piped script
+# cases.
 
 #### typed lines of 0, 1, 131 and 132 characters run whole
 # The one-character line is the macro x; the longer ones are writeln lines

@@ -1,0 +1,84 @@
+# Faults found by the bad-input cases: each case shows the sound behaviour
+# and fails until the shell is mended.
+
+#### FAULT: the end of a redirected input file ends the whole shell
+# FAULT: ?input reading from a file given with "<" that ends without a line
+# end (or is empty) ends the shell with exit code 0, as the end of the
+# shell's own input does. The end of a redirected file should end the line
+# being read: the text read so far is the line, and the shell goes on.
+args: -mnothing
+file-raw: part.txt
+|abc
+file-raw: empty.txt
+keys: ?input V \<part.txt<enter>
+keys: writeln [%V%]<enter>
+keys: ?input W \<empty.txt<enter>
+keys: writeln [%W%] still here<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>?input V <part.txt
+|abc
+|
+|hob>writeln [%V%]
+|[abc]
+|
+|hob>?input W <empty.txt
+|
+|
+|hob>writeln [%W%] still here
+|[] still here
+|
+|hob>
+
+#### FAULT: the last line of a piped script is lost when it has no line end
+# FAULT: the end of input in the middle of a line ends the shell at once,
+# so "writeln two" never runs; a shell runs the last line of a script
+# that lacks its line end, and ends at the next read.
+args: -mnothing
+stdin: pipe
+keys: writeln one\n
+keys: writeln two
+exit: 0
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln one
+|one
+|
+|hob>writeln two
+|two
+|
+|hob>
+
+#### FAULT: cd goes into a directory deeper than the 63 characters DOS reports
+# FAULT: the directory c...c\d is 65 characters, but 47h (get current
+# directory) gives at most 63, so after that cd the prompt shows the
+# parent, savdir keeps the cut path and restdir takes the user to another
+# directory. As DOS does, cd should refuse a directory that long (path
+# not found); one of 63 characters is fine.
+args: -mnothing
+env: HOB_DRIVES=C=${CASEDIR}
+env: PROMPT=$p$g
+dir: ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc/d
+keys: cd ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc<enter>
+keys: cd d<enter>
+keys: savdir<enter>
+keys: showdir<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|C:\\>cd ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+|
+|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>cd d
+|MSDOS error:  path not found
+|
+|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>savdir
+|
+|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>showdir
+|saved directory is \\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+|
+|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>
