@@ -43,6 +43,22 @@ build_tools() {
     done
 }
 
+# The micro-benchmarks need Google Benchmark and the shell's library from
+# the build; without either, build_micro says so and returns 1.
+build_micro() {
+    local cxx="${CXX:-c++}" src="$BENCH_DIR/micro/hot_functions.cpp" lib="$BUILD/libhobcore.a"
+    [ -f "$lib" ] || {
+        echo "bench: no $lib, micro-benchmarks skipped" >&2
+        return 1
+    }
+    [ "$BIN/hot_functions" -nt "$src" ] && [ "$BIN/hot_functions" -nt "$lib" ] && return 0
+    "$cxx" -std=c++20 -O2 -Wall -Wextra -I"$BENCH_DIR/../src" -o "$BIN/hot_functions" "$src" \
+        "$lib" -lbenchmark -lpthread 2>/dev/null || {
+        echo "bench: Google Benchmark not found (libbenchmark-dev), micro-benchmarks skipped" >&2
+        return 1
+    }
+}
+
 # Every measured program runs with this environment and nothing else, so
 # that figures do not depend on who runs them. It is the size of a typical
 # login session (about 1.4 KB, colour settings included): the shell copies it

@@ -7,7 +7,8 @@
 #
 # BENCH_SCALE=n multiplies the number of rounds (default 1; 3 or more for
 # figures to quote); BENCH_OUT puts the helpers and workloads elsewhere than
-# BUILD/bench. The goals are for reading the table; nothing here passes or
+# BUILD/bench; BENCH_MICRO=0 leaves out the micro-benchmarks of the hot
+# functions (which need Google Benchmark and BUILD/libhobcore.a). The goals are for reading the table; nothing here passes or
 # fails, and the exit status is 0 unless a benchmark could not run.
 set -u
 
@@ -155,4 +156,12 @@ LINES_PER_CALL=13 # body lines run by one call of the loop macro
     row 6 "$CHILDREN children, installed true : posix_spawn+wait" i_true b_true max 1.2
     row 6 "$CHILDREN children, installed static nop : spawn+wait" i_nop b_nop max 1.2
 } | tee "$OUT/table.txt"
+
+# The hot functions one by one (BENCH_MICRO=0 leaves them out).
+if [ "${BENCH_MICRO:-1}" != 0 ] && build_micro; then
+    echo
+    echo "hot functions (Google Benchmark, the library of $BUILD, bench environment):"
+    "${bench_env[@]}" "$BIN/hot_functions" --benchmark_min_time=0.1 </dev/null 2>/dev/null |
+        sed -n '/^Benchmark/,$p' | tee "$OUT/micro.txt"
+fi
 say "bench: raw figures in $RESULTS, the table in $OUT/table.txt"
