@@ -84,6 +84,13 @@ const char* env_lookup(const char* name) {
 }
 
 int env_set(char* name, const char* value) {
+    // A name holding "=" would make an entry that reads back as another
+    // variable (the text before its "=").
+    if (std::strchr(name, '=') != nullptr) {
+        shell::raise_status(1018);
+        console::con_printf("HOB Error:  invalid variable name '%s'\n", name);
+        return 1;
+    }
     char* old = env_get(name);
     size_t name_length = std::strlen(name);
     size_t old_size = old ? name_length + 1 + std::strlen(old) + 1 : 0;

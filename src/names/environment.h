@@ -22,8 +22,9 @@ char* env_get(char* name);
 const char* env_lookup(const char* name);
 
 // Removes name and, unless value is null or empty, appends NAME=value.
-// Returns 0, or 1 when the entry does not fit the block: then a message is
-// printed, code 1012 raised, and the block is unchanged (the old entry kept).
+// Returns 0, or 1 when the entry does not fit the block (code 1012) or the
+// name holds "=" (code 1018): then a message is printed and the block is
+// unchanged (the old entry kept).
 int env_set(char* name, const char* value);
 
 // The `eset` statement with the text after its keyword.

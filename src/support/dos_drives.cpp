@@ -318,15 +318,28 @@ int change_dir(const char* path) {
     return 0;
 }
 
+// A host directory may lie deeper than the 63 characters DOS can report.
+// Such a path is shown as "..." and its last components that fit: the
+// prompt still tells where the user is, and a path handed back to DOS (a
+// saved directory) fails plainly instead of naming another directory.
+std::string dos_form_that_fits(const std::string& current) {
+    constexpr size_t room = 63;
+    if (current.size() <= room) return current;
+    constexpr size_t tail_room = room - 4; // "..." and its separator
+    size_t start = current.size() - tail_room;
+    size_t boundary = current.find('/', start > 0 ? start - 1 : 0);
+    if (boundary != std::string::npos && boundary + 1 < current.size()) start = boundary + 1;
+    return ".../" + current.substr(start);
+}
+
 int get_current_dir(int drive, char* buffer64) {
     ensure_drives();
     int index = drive == 0 ? current_drive : drive - 1;
     if (index < 0 || index >= drive_letters || !drives[index].mapped) return ErrInvalidDrive;
     if (!buffer64) return ErrInvalidFunction;
-    const std::string& current = drives[index].current;
-    size_t length = current.size() < 63 ? current.size() : 63;
-    for (size_t i = 0; i < length; ++i) buffer64[i] = current[i] == '/' ? '\\' : current[i];
-    buffer64[length] = '\0';
+    std::string shown = dos_form_that_fits(drives[index].current);
+    for (size_t i = 0; i < shown.size(); ++i) buffer64[i] = shown[i] == '/' ? '\\' : shown[i];
+    buffer64[shown.size()] = '\0';
     return 0;
 }
 

@@ -162,7 +162,9 @@ TEST_F(Drives, ChangeDirRefusals) {
     EXPECT_EQ(dos::get_current_dir(27, buffer), 15);
 }
 
-TEST_F(Drives, LongCurrentDirectoryIsCutAt63) {
+// A directory deeper than 63 characters is shown as "..." and its last
+// whole components, never written past the 64-byte buffer.
+TEST_F(Drives, LongCurrentDirectoryShowsItsEnd) {
     std::string path = c;
     std::string dos_form;
     for (int i = 0; i < 8; ++i) {
@@ -176,7 +178,9 @@ TEST_F(Drives, LongCurrentDirectoryIsCutAt63) {
     char buffer[80];
     std::memset(buffer, 'X', sizeof buffer);
     EXPECT_EQ(dos::get_current_dir(0, buffer), 0);
-    EXPECT_EQ(std::string(buffer), dos_form.substr(0, 63));
+    std::string tail = dos_form.substr(dos_form.find("component3"));
+    ASSERT_LE(tail.size() + 4, 63u);
+    EXPECT_EQ(std::string(buffer), "...\\" + tail);
     for (size_t i = 64; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 'X') << "written past 64";
 }
 

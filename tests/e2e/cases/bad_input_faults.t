@@ -53,12 +53,11 @@ out:
 |
 |hob>
 
-#### FAULT: cd goes into a directory deeper than the 63 characters DOS reports
-# FAULT: the directory c...c\d is 65 characters, but 47h (get current
-# directory) gives at most 63, so after that cd the prompt shows the
-# parent, savdir keeps the cut path and restdir takes the user to another
-# directory. As DOS does, cd should refuse a directory that long (path
-# not found); one of 63 characters is fine.
+#### a directory deeper than DOS can report is shown by its end, and restdir refuses it
+# 47h reports at most 63 characters: a deeper directory is shown as "..."
+# and its last components, so the prompt still tells where the user is and a
+# saved directory handed back to DOS fails plainly instead of naming another
+# directory.
 args: -mnothing
 env: HOB_DRIVES=C=${CASEDIR}
 env: PROMPT=$p$g
@@ -67,6 +66,8 @@ keys: cd ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc<enter>
 keys: cd d<enter>
 keys: savdir<enter>
 keys: showdir<enter>
+keys: cd \\<enter>
+keys: restdir<enter>
 out:
 |HOB version 1.1
 |macro file is nothing
@@ -74,11 +75,16 @@ out:
 |C:\\>cd ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 |
 |C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>cd d
+|
+|C:\\...\\d>savdir
+|
+|C:\\...\\d>showdir
+|saved directory is \\...\\d
+|
+|C:\\...\\d>cd \\
+|
+|C:\\>restdir
 |MSDOS error:  path not found
 |
-|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>savdir
-|
-|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>showdir
-|saved directory is \\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
-|
-|C:\\ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc>
+|C:\\>
+
