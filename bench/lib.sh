@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by run.sh and profile.sh (sourced, not run): where things are, the
 # helper programs, the environment every measured program gets, and the
 # workload files.
@@ -24,6 +25,7 @@ WORK="$OUT/work"
 
 DASH="${DASH:-/bin/dash}"
 [ -x "$DASH" ] || die "no dash at $DASH (set DASH=...)"
+# shellcheck disable=SC2034 # CAT, small_env and the sizes are used by run.sh
 CAT="$(command -v cat)"
 TRUE_PROGRAM="$(command -v true)"
 # `command -v true` names the builtin; the program is what a child runs.
@@ -76,6 +78,7 @@ bench_env=(env -i
     COMSPEC="$DASH")
 # brun's options for a command that gets only what the shell needs: shows
 # what the block's size costs.
+# shellcheck disable=SC2034
 small_env=(-E -e PATH=/usr/local/bin:/usr/bin:/bin -e HOME=/home/bench -e TERM=xterm-256color
     -e COMSPEC="$DASH")
 
@@ -96,7 +99,7 @@ repeat_line() { # COUNT LINE
 # Macro files are written in the DOS format (CR LF lines, a 01h byte before
 # each name); an empty hobinit keeps start-up from handing "hobinit" to the
 # command processor.
-dos_lines() { sed 's/$/\r/'; }
+dos_lines() { awk '{ printf "%s\r\n", $0 }'; }
 
 make_workloads() {
     cd "$WORK" || die "no work directory $WORK"
@@ -131,6 +134,7 @@ make_workloads() {
         printf '%s\n' 'eset N=' ':top eset N=%N%x' 'write %N%\n' '?^equ %N% xxxx goto top'
     } | dos_lines >loop.hob
     repeat_line "$MACRO_CALLS" loop >loop.txt
+    # shellcheck disable=SC2016 # the function's text, expanded by dash
     {
         printf '%s\n' 'loop() {' '    N='
         printf '%s\n' '    while :; do' '        N=${N}x' '        echo "$N"'
@@ -165,7 +169,7 @@ make_workloads() {
         printf 'install nop %s\n' "$BIN/nop"
         repeat_line "$CHILDREN" nop
     } >inst_nop.txt
-    cd - >/dev/null
+    cd - >/dev/null || return
 }
 
 # Runs hob once on a script (piped) in the bench environment: hob_raw

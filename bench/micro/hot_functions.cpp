@@ -22,9 +22,11 @@ constexpr size_t line_size = 134;
 
 // The body lines of the loop macro of run.sh, after argument substitution.
 constexpr const char* loop_lines[] = {"eset N=", "eset N=xx", "write xx\\n",
-                                       "?^equ xx xxxx goto top"};
+                                      "?^equ xx xxxx goto top"};
 
-void copy_line(char* dst, const char* src) { std::snprintf(dst, line_size, "%s", src); }
+void copy_line(char* dst, const char* src) {
+    std::snprintf(dst, line_size, "%s", src);
+}
 
 // env_get of a variable set last (the loop's N: at the end of the block) and
 // of one that is not set (PROMPT, looked up at every prompt).
@@ -77,8 +79,8 @@ BENCHMARK(lname_expand_loop_lines)->Arg(0)->Arg(100);
 void span_copy_keyword(benchmark::State& state) {
     char keyword[30];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(shell::span_copy("?^equ xx xxxx goto top", keyword,
-                                                  sizeof keyword, shell::keyword_delims));
+        benchmark::DoNotOptimize(shell::span_copy("?^equ xx xxxx goto top", keyword, sizeof keyword,
+                                                  shell::keyword_delims));
     }
 }
 BENCHMARK(span_copy_keyword);
@@ -87,8 +89,7 @@ void span_copy_long_word(benchmark::State& state) {
     const std::string text(98, 'x');
     char word[66];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            shell::span_copy(text.c_str(), word, sizeof word, " \t/\\<>|-+"));
+        benchmark::DoNotOptimize(shell::span_copy(text.c_str(), word, sizeof word, " \t/\\<>|-+"));
     }
 }
 BENCHMARK(span_copy_long_word);

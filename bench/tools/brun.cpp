@@ -94,6 +94,14 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return out;
 }
 
+// A pipe whose ends a child does not inherit (pipe2 is not on every host).
+bool open_pipe(int fds[2]) {
+    if (pipe(fds) != 0) return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 double now_ms() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -156,7 +164,7 @@ void run_once(Command& c, bool counted) {
     posix_spawn_file_actions_init(&fa);
     int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1};
     if (c.input_pipe) {
-        if (pipe2(in_pipe, O_CLOEXEC) != 0) die("pipe", std::strerror(errno));
+        if (!open_pipe(in_pipe)) die("pipe", std::strerror(errno));
         fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
         posix_spawn_file_actions_adddup2(&fa, in_pipe[0], 0);
     } else {
@@ -164,7 +172,7 @@ void run_once(Command& c, bool counted) {
         posix_spawn_file_actions_addopen(&fa, 0, in, O_RDONLY, 0);
     }
     if (c.output_pipe) {
-        if (pipe2(out_pipe, O_CLOEXEC) != 0) die("pipe", std::strerror(errno));
+        if (!open_pipe(out_pipe)) die("pipe", std::strerror(errno));
         posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
     } else {
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
