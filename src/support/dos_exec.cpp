@@ -13,6 +13,8 @@
 // started ignoring it (nohup). While it runs the terminal is in the user's
 // own mode, and a control-C typed there reaches the child through the
 // terminal; the shell's own mark of it is dropped when the child has ended.
+// A SIGTERM, SIGHUP or SIGQUIT that ends the shell meanwhile ends the child
+// too (dos_terminal.cpp).
 #include "support/dos_exec.h"
 
 #include <cerrno>
@@ -65,6 +67,21 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// Waits until the child has ended and reaps it. Its end is awaited first
+// without reaping, so that the pid the signal handlers pass signals to is
+// forgotten (child_ends) before the system may give it to another process.
+int wait_for_end(pid_t pid, int* status) {
+    siginfo_t info;
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    term::child_ends();
+    while (waitpid(pid, status, 0) < 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
 // Starts the child and waits for it; 0 and its wait status, or a host errno.
 int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
                    std::vector<std::string>& env, int* status) {
@@ -88,16 +105,9 @@ int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
-    if (error == 0) {
-        term::child_started(pid);
-        while (waitpid(pid, status, 0) < 0) {
-            if (errno != EINTR) {
-                error = errno;
-                break;
-            }
-        }
-    }
-    term::child_ends();
+    term::child_started(error == 0 ? pid : 0);
+    if (error == 0) error = wait_for_end(pid, status);
+    term::child_ends(); // also after a start that failed
     internal::terminal_shell_mode();
     internal::cursor_stale();
     clear_pending_break();

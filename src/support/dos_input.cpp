@@ -13,14 +13,27 @@
 // delivered, except the one byte after a CR that tells whether a LF follows
 // (given back by a seek on a file).
 //
-// End of input ends the program as `exit` does, with exit code 0.
+// End of input ends the program as `exit` does, with exit code 0. A stream
+// first ends the line it was in: the last line of a script that lacks its
+// line end still runs. A file that handle 0 was redirected to is not the
+// end of the program's input (the console comes back after the line): a
+// read by 07h past its end gets a CR, the end of the line being read. A
+// question (0Ch) can never be answered from an ended file: there the end
+// is the end of input, so that no question repeats itself on it for ever.
+// From the terminal nothing is added: a line half typed when the terminal
+// hung up is not run.
 //
-// Test seam: HOB_TEST_SYNC_FD=n makes 07h write one byte 'R' to fd n each time
-// it is about to block on the terminal (read mode entered, nothing held, the
-// kernel has nothing either), so that a driver knows the shell waits for keys.
+// Test seams: HOB_TEST_SYNC_FD=n makes 07h write one byte 'R' to fd n each
+// time it is about to block on the terminal (read mode entered, nothing held,
+// the kernel has nothing either), so that a driver knows the shell waits for
+// keys. HOB_TEST_CRASH=segv|abort|stack makes the program crash when 07h has
+// read its first byte: a store to a bad address, an abort, or recursion
+// without end until the stack overflows; a test then sees what a crash
+// leaves behind.
 #include "support/dos_input.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -48,6 +61,9 @@ bool feeding = false;
 int sync_fd = -1;
 bool stdin_is_terminal = false;
 
+enum class Crash { None, BadAddress, Abort, StackOverflow };
+Crash crash_on_key = Crash::None;
+
 // Bytes from the terminal not yet looked at, earliest first: the tail of a
 // sequence that did not match, keys given back by the video BIOS.
 constexpr size_t ahead_capacity = 1024;
@@ -66,6 +82,15 @@ bool swallow_lf = false;
 int stashed = -1;
 dev_t stdin_device = 0;
 ino_t stdin_inode = 0;
+// Of the file handle 0 refers to: it is not the one of the start, and bytes
+// were delivered after the last CR.
+bool stdin_redirected = false;
+bool line_open = false;
+// A question's key is read (0Ch).
+bool asking = false;
+
+// What read_byte gives when no byte can ever come.
+constexpr int end_of_stream = -2;
 
 [[noreturn]] void end_of_input() {
     terminate(0);
@@ -95,9 +120,10 @@ int wait_readable(int timeout_ms) {
     }
 }
 
-// One byte of handle 0, or -1 when timeout_ms (>= 0) passes first. End of
-// input (read gives 0, or an error such as EIO from a hung-up terminal) ends
-// the program; a descriptor left non-blocking is waited on, never spun on.
+// One byte of handle 0, -1 when timeout_ms (>= 0) passes first, or
+// end_of_stream at the end of input (read gives 0, or an error such as EIO
+// from a hung-up terminal). A descriptor left non-blocking is waited on,
+// never spun on.
 int read_byte(int timeout_ms) {
     for (;;) {
         if (timeout_ms >= 0 && wait_readable(timeout_ms) == 0) return -1;
@@ -109,8 +135,14 @@ int read_byte(int timeout_ms) {
             if (wait_readable(timeout_ms) > 0) continue;
             if (timeout_ms >= 0) return -1;
         }
-        end_of_input();
+        return end_of_stream;
     }
+}
+
+int terminal_byte(int timeout_ms) {
+    int ch = read_byte(timeout_ms);
+    if (ch == end_of_stream) end_of_input();
+    return ch;
 }
 
 void signal_idle() {
@@ -123,12 +155,12 @@ int next_terminal_byte() {
     if (ahead_used > 0) return pop_ahead();
     term::enter_read_mode();
     signal_idle();
-    return read_byte(-1);
+    return terminal_byte(-1);
 }
 
 int gathered_terminal_byte() {
     if (ahead_used > 0) return pop_ahead();
-    return read_byte(gather_timeout_ms);
+    return terminal_byte(gather_timeout_ms);
 }
 
 int terminal_key_after_escape() {
@@ -184,11 +216,19 @@ void look_past_cr() {
     if (n == 1 && ch != '\n') stashed = ch;
 }
 
-int stream_byte() {
+// The end of a stream: the end of the line it was in, or of a line read
+// from a redirected file; else the end of the program's input.
+int stream_end() {
+    if (!line_open && (!stdin_redirected || asking)) end_of_input();
+    return '\r';
+}
+
+int stream_text_byte() {
     for (;;) {
         int ch = stashed;
         stashed = -1;
         if (ch < 0) ch = read_byte(-1);
+        if (ch == end_of_stream) return stream_end();
         if (ch == '\n') {
             if (swallow_lf) {
                 swallow_lf = false;
@@ -202,11 +242,53 @@ int stream_byte() {
     }
 }
 
+int stream_byte() {
+    int ch = stream_text_byte();
+    line_open = ch != '\r';
+    return ch;
+}
+
+Crash crash_from(const char* name) {
+    if (name == nullptr) return Crash::None;
+    if (std::strcmp(name, "segv") == 0) return Crash::BadAddress;
+    if (std::strcmp(name, "abort") == 0) return Crash::Abort;
+    if (std::strcmp(name, "stack") == 0) return Crash::StackOverflow;
+    return Crash::None;
+}
+
+// Read at run time, so that the compiler sees neither the bad address nor
+// the end the recursion never reaches.
+volatile uintptr_t bad_address = 16;
+volatile int deepest = -1;
+
+[[gnu::noinline]] int recurse(int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    if (depth == deepest) return 0;
+    return recurse(depth + 1) + frame[0];
+}
+
+void crash(Crash how) {
+    switch (how) {
+    case Crash::None:
+        return;
+    case Crash::BadAddress:
+        *reinterpret_cast<volatile int*>(bad_address) = 1;
+        return;
+    case Crash::Abort:
+        std::abort();
+    case Crash::StackOverflow:
+        recurse(0);
+        return;
+    }
+}
+
 } // namespace
 
 namespace input {
 
 void init() {
+    crash_on_key = crash_from(std::getenv("HOB_TEST_CRASH"));
     sync_fd = -1;
     if (const char* value = std::getenv("HOB_TEST_SYNC_FD")) {
         char* end = nullptr;
@@ -220,6 +302,8 @@ void init() {
     key_rest_used = key_rest_next = 0;
     swallow_lf = false;
     stashed = -1;
+    line_open = false;
+    asking = false;
     handle0_changed();
 }
 
@@ -236,9 +320,17 @@ void handle0_changed() {
         // The look-behind of a text stream belongs to the file it came from.
         swallow_lf = false;
         stashed = -1;
+        line_open = false;
         stdin_device = device;
         stdin_inode = inode;
     }
+    // Handle 0 of the start is kept open as a duplicate (0 itself before the
+    // console has started).
+    int original = internal::original_handle(0);
+    struct stat start;
+    bool same_as_start = original == 0 || (original > 0 && fstat(original, &start) == 0 &&
+                                           start.st_dev == device && start.st_ino == inode);
+    stdin_redirected = (device != 0 || inode != 0) && !same_as_start;
 }
 
 void discard_typeahead() {
@@ -263,13 +355,18 @@ int direct_input() {
         if (fed_next >= fed_keys.size()) std::abort(); // a test ran out of keys
         return static_cast<unsigned char>(fed_keys[fed_next++]);
     }
-    return stdin_is_terminal ? terminal_key() : stream_byte();
+    int key = stdin_is_terminal ? terminal_key() : stream_byte();
+    crash(crash_on_key);
+    return key;
 }
 
 int flush_and_input() {
     flush_output();
     input::discard_typeahead();
-    return direct_input();
+    asking = true;
+    int key = direct_input();
+    asking = false;
+    return key;
 }
 
 void feed_input(std::string_view keys) {

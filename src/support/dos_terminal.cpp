@@ -5,8 +5,13 @@
 // stopped (SIGTSTP; shell mode again on SIGCONT), on SIGTERM, SIGHUP and
 // SIGQUIT (then the signal's default action, so the parent sees the true
 // status) and on a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT). The
-// signal handlers use async-signal-safe calls only (tcsetattr, fcntl,
-// sigaction, sigprocmask, raise, kill).
+// crash handlers run on a stack of their own, so that a stack overflow is
+// caught too. A child that runs when SIGTERM, SIGHUP or SIGQUIT ends the
+// program gets the same signal first: it would otherwise be left running in
+// the foreground of a terminal that is no longer the program's. A SIGQUIT
+// typed at the terminal while a child runs is the child's alone. The signal
+// handlers use async-signal-safe calls only (tcsetattr, fcntl, sigaction,
+// sigprocmask, raise, kill).
 #include "support/dos_terminal.h"
 
 #include <cerrno>
@@ -35,12 +40,20 @@ volatile sig_atomic_t current_mode = ModeUser;
 
 volatile sig_atomic_t child_running = 0;
 volatile sig_atomic_t child_pid = 0;
+// The signal mask outside the start of a child (see child_begins).
+sigset_t mask_before_child;
 
 uint64_t ignored_mask = 0;
 bool dispositions_recorded = false;
 bool fatal_handlers_installed = false;
 bool guard_handlers_installed = false;
-bool quit_handled = false;
+
+// The stack the crash handlers run on: the program's own may be the one
+// that overflowed.
+constexpr size_t crash_stack_size = 64 * 1024;
+alignas(16) char crash_stack[crash_stack_size];
+
+constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT};
 
 void record_start_dispositions() {
     if (dispositions_recorded) return;
@@ -97,11 +110,21 @@ void default_action(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-void on_fatal_signal(int sig) {
-    if (sig == SIGHUP) {
-        pid_t pid = child_pid;
-        if (pid > 0) kill(pid, SIGHUP);
-    }
+// A signal the terminal sent (a key typed there), not a process (kill).
+bool from_terminal(const siginfo_t* info) {
+#ifdef SI_KERNEL
+    return info != nullptr && info->si_code == SI_KERNEL;
+#else
+    return info != nullptr && info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
+}
+
+void on_ending_signal(int sig, siginfo_t* info, void*) {
+    // The quit key reaches the whole foreground group: while a child runs,
+    // it is meant for the child.
+    if (sig == SIGQUIT && child_running && from_terminal(info)) return;
+    pid_t pid = child_pid;
+    if (pid > 0) kill(pid, sig);
     restore_saved_state();
     default_action(sig);
 }
@@ -111,23 +134,37 @@ void on_crash(int sig) {
     default_action(sig);
 }
 
+// True unless another process group has the terminal (a job-control shell
+// has put the program in the background). A terminal that is not the
+// program's controlling terminal counts as its own. Async-signal-safe.
+bool terminal_is_ours() {
+    int fd = term_fd;
+    if (fd < 0) return false;
+    pid_t foreground = tcgetpgrp(fd);
+    return foreground < 0 || foreground == getpgrp();
+}
+
 // A stop while a child runs leaves the terminal as the child has it: the
 // child stops with the shell and sets its own state again when continued.
+// In the background the terminal belongs to another job: it is left alone
+// (the handlers run with SIGTTOU blocked, which would let them change it).
 void on_stop(int) {
     int saved_errno = errno;
     int mode = current_mode;
-    if (!child_running) restore_saved_state();
+    if (!child_running && terminal_is_ours()) restore_saved_state();
     default_action(SIGTSTP); // stops here until SIGCONT
     set_handler(SIGTSTP, on_stop);
     // Also when the stop did not happen (an orphaned process group ignores
     // it): the shell goes on in the mode it had.
-    if (!child_running && term_fd >= 0 && mode != ModeUser) apply(mode);
+    if (!child_running && mode != ModeUser && terminal_is_ours()) apply(mode);
     errno = saved_errno;
 }
 
+// Continued in the background, the shell's next read of the terminal stops
+// it again (SIGTTIN); its mode is entered when it is in the foreground.
 void on_continue(int) {
     int saved_errno = errno;
-    if (!child_running && term_fd >= 0 && current_mode != ModeUser) apply(current_mode);
+    if (!child_running && current_mode != ModeUser && terminal_is_ours()) apply(current_mode);
     errno = saved_errno;
 }
 
@@ -136,11 +173,16 @@ void install_guard_handlers() {
     guard_handlers_installed = true;
     if (!ignored_at_start(SIGTSTP)) set_handler(SIGTSTP, on_stop);
     set_handler(SIGCONT, on_continue);
+    stack_t alternate;
+    alternate.ss_sp = crash_stack;
+    alternate.ss_size = crash_stack_size;
+    alternate.ss_flags = 0;
+    bool on_own_stack = sigaltstack(&alternate, nullptr) == 0;
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
         struct sigaction sa;
         sa.sa_handler = on_crash;
         sigemptyset(&sa.sa_mask);
-        sa.sa_flags = 0;
+        sa.sa_flags = on_own_stack ? SA_ONSTACK : 0;
         sigaction(sig, &sa, nullptr);
     }
 }
@@ -162,10 +204,14 @@ void install_signal_handlers() {
     // The shell waits for its children: an ignored SIGCHLD inherited from the
     // parent would have the kernel reap them first.
     signal(SIGCHLD, SIG_DFL);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
-        if (!ignored_at_start(sig)) set_handler(sig, on_fatal_signal);
+    for (int sig : ending_signals) {
+        if (ignored_at_start(sig)) continue;
+        struct sigaction sa;
+        sa.sa_sigaction = on_ending_signal;
+        sigfillset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART | SA_SIGINFO;
+        sigaction(sig, &sa, nullptr);
     }
-    quit_handled = !ignored_at_start(SIGQUIT);
 }
 
 bool take_over(int fd) {
@@ -239,19 +285,25 @@ void discard_input() {
     if (term_fd >= 0) tcflush(term_fd, TCIFLUSH);
 }
 
+// The ending signals wait from here until the child's pid is known, so that
+// none can end the program between the start of a child and the moment
+// the handlers can pass the signal on to it.
 void child_begins() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : ending_signals) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &mask_before_child);
     child_running = 1;
-    if (quit_handled) signal(SIGQUIT, SIG_IGN);
 }
 
 void child_started(int pid) {
-    child_pid = pid;
+    if (pid > 0) child_pid = pid;
+    sigprocmask(SIG_SETMASK, &mask_before_child, nullptr);
 }
 
 void child_ends() {
     child_pid = 0;
     child_running = 0;
-    if (quit_handled) set_handler(SIGQUIT, on_fatal_signal);
 }
 
 } // namespace dos::term

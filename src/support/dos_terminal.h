@@ -31,15 +31,19 @@ void leave_read_mode();
 // Discards input the terminal holds that nobody has read yet.
 void discard_input();
 
-// The handlers of SIGTERM, SIGHUP and SIGQUIT (terminal back, then the
-// signal's default action) and SIGPIPE ignored. Signals that were ignored
-// when the program started stay ignored.
+// The handlers of SIGTERM, SIGHUP and SIGQUIT (the running child gets the
+// signal too, the terminal is given back, then the signal's default action)
+// and SIGPIPE ignored. Signals that were ignored when the program started
+// stay ignored.
 void install_signal_handlers();
 // True when sig was ignored when the program started.
 bool ignored_at_start(int sig);
 
 // Around a child's run: SIGQUIT from the terminal belongs to the child, a
-// stop leaves the terminal to it, and SIGHUP is passed on to it.
+// stop leaves the terminal to it, and an ending signal is passed on to it.
+// child_begins holds the ending signals back until child_started (called
+// after every start, with 0 when none happened) knows the child's pid;
+// child_ends is called before the child's pid is released (reaped).
 void child_begins();
 void child_started(int pid);
 void child_ends();

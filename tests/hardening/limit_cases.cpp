@@ -1,0 +1,180 @@
+// Limits: the macro nesting limit holds on a small stack, and the end of
+// input ends the shell at once, without spinning.
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "harness.h"
+#include "shell_run.h"
+
+namespace hard {
+namespace {
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+double cpu_seconds(const struct rusage& usage) {
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU a shell may use for its start, a short idle wait and its end.
+double cpu_allowance() {
+    return options().sanitized ? 0.5 : 0.1;
+}
+
+// The slowest end and the most CPU seen, for the report.
+double slowest_end = 0, most_cpu = 0;
+
+// Checks that the shell, idle for a while, ended within a second of the
+// moment its input ended, and used almost no CPU.
+void expect_quick_end(Shell& sh, double ended_at, const char* what, bool by_hangup_signal) {
+    struct rusage usage;
+    int status = sh.wait_exit(3000, &usage);
+    double seconds = now_seconds() - ended_at;
+    if (by_hangup_signal) {
+        HARD_CHECK(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP, "%s: %s", what,
+                   status_text(status).c_str());
+    } else {
+        HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "%s: %s", what,
+                   status_text(status).c_str());
+    }
+    slowest_end = std::max(slowest_end, seconds);
+    most_cpu = std::max(most_cpu, cpu_seconds(usage));
+    HARD_CHECK(seconds < 1.0, "%s: the shell took %.2f s to end", what, seconds);
+    HARD_CHECK(cpu_seconds(usage) < cpu_allowance(), "%s: the shell used %.3f s of CPU", what,
+               cpu_seconds(usage));
+}
+
+} // namespace
+
+// Ten macro opens nest, the eleventh is refused with its message, and the
+// shell goes on: self-recursion, two macros calling each other, and the
+// extension trap calling itself, under a 1 MiB stack and an 8 MiB one. The
+// tenth level can still run lines that bypass macros (the "." prefix).
+HARD_CASE(limits_macro_nesting, 60) {
+    std::string dir = temp_dir();
+    write_file(dir + "/m.hob", "macros\n"
+                               "\x01rec\n.writeln level %1\nrec %1x\n"
+                               "\x01ping\n.writeln level ping\npong\n"
+                               "\x01pong\n.writeln level pong\nping\n"
+                               "\x01"
+                               "exttrap\n.writeln level %2\nagain.txt\n");
+    struct Shape {
+        const char* name;
+        const char* lines;
+    };
+    const Shape shapes[] = {
+        {"a macro calling itself", "rec a\n"},
+        {"two macros calling each other", "ping\n"},
+        {"the extension trap calling itself", "loadm exttrap\nfirst.txt\n"},
+    };
+    const rlim_t stacks[] = {1 << 20, 8 << 20};
+    Terminal t = controlling_terminal();
+    for (rlim_t stack : stacks) {
+        for (const Shape& shape : shapes) {
+            StartSpec spec;
+            spec.args = {"-m" + dir + "/m.hob"};
+            spec.input = Input::Pipe;
+            spec.stack_bytes = stack;
+            Shell sh(spec, &t);
+            std::string script = std::string(shape.lines) + "writeln still here\nexit\n";
+            HARD_CHECK(write(sh.input_pipe(), script.data(), script.size()) ==
+                           ssize_t(script.size()),
+                       "write");
+            int status = sh.wait_exit();
+            std::string what =
+                format("%s, %lu KiB stack", shape.name, (unsigned long)(stack >> 10));
+            const std::string& out = sh.output();
+            HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "%s: %s", what.c_str(),
+                       status_text(status).c_str());
+            HARD_CHECK(count_of(out, "level ") == 10, "%s: %zu levels ran: %s", what.c_str(),
+                       count_of(out, "level "), out.c_str());
+            HARD_CHECK(count_of(out, "HOB Error:  too many nested macros") == 1,
+                       "%s: the refusal was not given once: %s", what.c_str(), out.c_str());
+            HARD_CHECK(out.find("still here") != std::string::npos, "%s: the shell did not go on",
+                       what.c_str());
+        }
+    }
+    remove_tree(dir);
+}
+
+// A macro whose input is redirected from a file reads past the file's end:
+// each further line is empty and the shell goes on. A question asked there
+// (control-C in a macro) can never be answered from the ended file: it ends
+// the shell at once instead of asking for ever.
+HARD_CASE(limits_ended_redirected_input, 60) {
+    std::string dir = temp_dir();
+    write_file(dir + "/m.hob", "macros\n\x01readall\n?input A\n?input B\n?input C\n"
+                               "\x01spin\n:top goto top\n");
+    write_file(dir + "/one.txt", "one\n");
+    write_file(dir + "/empty.txt", "");
+    Terminal t = controlling_terminal();
+    for (int i = 0; i < 5; ++i) {
+        StartSpec spec;
+        spec.args = {"-m" + dir + "/m.hob"};
+        spec.cwd = dir;
+        Shell sh(spec, &t);
+        sh.wait_idle();
+        sh.run_line("readall <one.txt");
+        size_t from = sh.output().size();
+        sh.run_line("writeln [%A%][%B%][%C%]");
+        sh.wait_output("[one][][]\r\n", from);
+        sh.type("spin <empty.txt\r");
+        sleep_ms(50);
+        double broken = now_seconds();
+        sh.type("\x03");
+        expect_quick_end(sh, broken, "a question at the end of a redirected file", false);
+        HARD_CHECK(sh.output().find("Terminate Macro?", from) != std::string::npos,
+                   "no question was asked: %s", sh.output().c_str() + from);
+    }
+    remove_tree(dir);
+}
+
+// End of input on a pipe, a closed standard input, and a terminal that hangs
+// up (with SIGHUP, and with SIGHUP ignored so that the read itself fails):
+// each ends an idle shell within a second, having used almost no CPU.
+HARD_CASE(limits_end_of_input_is_quick, 60) {
+    Terminal t = controlling_terminal();
+    for (int i = 0; i < 5; ++i) {
+        StartSpec spec;
+        spec.args = {"-mnothing"};
+        spec.input = Input::Pipe;
+        Shell sh(spec, &t);
+        sh.wait_output("hob>");
+        sleep_ms(300);
+        double ended = now_seconds();
+        close(sh.input_pipe());
+        expect_quick_end(sh, ended, "end of input", false);
+    }
+    for (int i = 0; i < 5; ++i) {
+        StartSpec spec;
+        spec.args = {"-mnothing"};
+        spec.input = Input::Closed;
+        double started = now_seconds();
+        Shell sh(spec, &t);
+        expect_quick_end(sh, started, "closed standard input", false);
+    }
+    for (int i = 0; i < 10; ++i) {
+        StartSpec spec;
+        spec.args = {"-mnothing"};
+        spec.leader = true;
+        spec.ignore_hangup = i % 2 == 1;
+        Shell sh(spec, nullptr);
+        sh.wait_idle();
+        sleep_ms(300);
+        double ended = now_seconds();
+        sh.hang_up();
+        expect_quick_end(sh, ended, spec.ignore_hangup ? "hang-up, SIGHUP ignored" : "hang-up",
+                         !spec.ignore_hangup);
+    }
+    note(format("slowest end %.1f ms after the input ended; most CPU of one shell %.1f ms",
+                slowest_end * 1000, most_cpu * 1000));
+}
+
+} // namespace hard
