@@ -102,6 +102,29 @@ void clear_scratch() {
     }
 }
 
+void write_scratch(const char* name, std::string_view bytes) {
+    std::string path = scratch + "/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+}
+
+void make_scratch_directory(const char* name) {
+    std::error_code error;
+    std::filesystem::create_directories(scratch + "/" + name, error);
+    if (error) {
+        std::fprintf(stderr, "fuzz: %s/%s: %s\n", scratch.c_str(), name, error.message().c_str());
+        std::abort();
+    }
+}
+
 void fail(const char* file, int line, const char* condition, const char* detail) {
     std::fprintf(stderr, "\n%s:%d: invariant broken: %s\n  %s\n", file, line, condition,
                  detail ? detail : "");

@@ -24,6 +24,10 @@ void start_layer();
 // inputs.
 const char* scratch_directory();
 void clear_scratch();
+// Writes bytes (exactly as given) to a file of the scratch directory, and
+// makes a directory there; relative names, '/' between components.
+void write_scratch(const char* name, std::string_view bytes);
+void make_scratch_directory(const char* name);
 
 // Prints where and what broke, with detail, and aborts: libFuzzer then keeps
 // the input as a crash reproducer.
