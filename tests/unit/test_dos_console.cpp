@@ -141,7 +141,7 @@ const StreamCase stream_cases[] = {
     {"ab\ncd\r\n", "ab\rcd\r"},
     {"a\rb\r\rc\n\n", "a\rb\r\rc\r\r"},
     {"\r\n\r\n", "\r\r"},
-    {"x\x1bOPy\x03", "x\x1bOPy\x03"}, // nothing is translated off the terminal
+    {"x\x1bOPy\x03", "x\x1bOPy\x03\r"}, // nothing translated; the unended last line gets its CR
 };
 
 TEST(ConsoleInput, PipeIsReadAsAHostTextStream) {
