@@ -72,7 +72,9 @@ char* env_get(char* name) {
     size_t n = std::strlen(name);
     if (n == 0 || base == nullptr) return nullptr;
     for (char* entry = base; entry < end; entry += std::strlen(entry) + 1) {
-        if (std::strncmp(entry, name, n) == 0 && entry[n] == '=') return entry + n + 1;
+        if (entry[0] == name[0] && std::strncmp(entry, name, n) == 0 && entry[n] == '=') {
+            return entry + n + 1;
+        }
     }
     return nullptr;
 }

@@ -85,8 +85,48 @@ const char* wildcard_result(const char* value, const char* tail, bool& cut) {
     return wildcard_store;
 }
 
+// Most words are no logical name. A word can only match an entry whose name
+// begins like it, so the filter keeps, of every name, its first two bytes
+// (the first byte alone when its "!" is second; nothing when its "!" is
+// first, which matches any word): a word whose start no name has is told
+// apart without walking the table.
+uint8_t pair_filter[65536 / 8];
+uint8_t first_filter[256 / 8];
+bool any_filter = false;
+
+void filter_add(const char* name) {
+    auto c0 = static_cast<unsigned char>(name[0]);
+    auto c1 = static_cast<unsigned char>(c0 != 0 ? name[1] : 0);
+    if (c0 == '!') {
+        any_filter = true;
+    } else if (c1 == '!') {
+        first_filter[c0 >> 3] |= static_cast<uint8_t>(1u << (c0 & 7));
+    } else {
+        unsigned pair = c0 << 8 | c1;
+        pair_filter[pair >> 3] |= static_cast<uint8_t>(1u << (pair & 7));
+    }
+}
+
+void filter_rebuild() {
+    std::memset(pair_filter, 0, sizeof pair_filter);
+    std::memset(first_filter, 0, sizeof first_filter);
+    any_filter = false;
+    for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
+        filter_add(entry);
+    }
+}
+
+bool may_match(const char* word) {
+    auto c0 = static_cast<unsigned char>(word[0]);
+    auto c1 = static_cast<unsigned char>(c0 != 0 ? word[1] : 0);
+    unsigned pair = c0 << 8 | c1;
+    return any_filter || (first_filter[c0 >> 3] & (1u << (c0 & 7))) != 0 ||
+           (pair_filter[pair >> 3] & (1u << (pair & 7))) != 0;
+}
+
 // lname_lookup with a report of a wildcard result that did not fit.
 const char* lookup(const char* word, bool& cut) {
+    if (!may_match(word)) return word;
     for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
         const char* n = entry;
         const char* w = word;
@@ -166,6 +206,7 @@ int lname_define(const char* name, const char* value) {
         size_t size = entry_size(found);
         dos::move_bytes(start + size, start, static_cast<size_t>(lname_end - start) - size);
         lname_end -= size;
+        filter_rebuild();
     }
     if (value == nullptr) return 0;
     size_t used = lname_base ? static_cast<size_t>(lname_end - lname_base) : 0;
@@ -177,6 +218,7 @@ int lname_define(const char* name, const char* value) {
     lname_end += name_length + 1;
     std::memcpy(lname_end, value, value_length + 1);
     lname_end += value_length + 1;
+    filter_add(name);
     return 0;
 }
 
@@ -186,6 +228,7 @@ const char* lname_lookup(const char* word) {
 }
 
 char* lname_expand(char* line) {
+    if (lname_base == lname_end) return line; // no names: nothing to rewrite
     shell::copy_bounded(original_line, sizeof original_line, line);
     for (int pass = 1;; ++pass) {
         int result = expand_pass(line);
@@ -273,6 +316,7 @@ void lname_reset() {
     lname_base = nullptr;
     lname_end = nullptr;
     lname_size = 0;
+    filter_rebuild();
     lname_cursor = nullptr;
 }
 

@@ -21,8 +21,7 @@ int kwlookup(const char* text, const char* const* table) {
 }
 
 const char* span_copy(const char* src, char* dst, size_t dst_size, const char* delims) {
-    const char* p = src;
-    while (*p != 0 && std::strchr(delims, *p) == nullptr) ++p;
+    const char* p = src + std::strcspn(src, delims);
     if (dst != nullptr && dst_size > 0) {
         size_t n = static_cast<size_t>(p - src);
         if (n > dst_size - 1) n = dst_size - 1;

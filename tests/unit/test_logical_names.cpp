@@ -119,6 +119,26 @@ TEST_F(LogicalNames, LookupExactWildcardAndFirstMatch) {
     }
 }
 
+// The lookup passes over words no name can begin like; a name that begins
+// with "!" matches every word, and a removed name is forgotten there too.
+TEST_F(LogicalNames, EveryKindOfNameStartIsStillFoundAndRemovalsAreForgotten) {
+    define({{"a", "one letter"}, {"b!", "B!"}, {"cd", "two"}});
+    EXPECT_STREQ(names::lname_lookup("a"), "one letter");
+    EXPECT_STREQ(names::lname_lookup("bee"), "Bee");
+    EXPECT_STREQ(names::lname_lookup("cd"), "two");
+    const char* word = "ab";
+    EXPECT_EQ(names::lname_lookup(word), word);
+    ASSERT_EQ(names::lname_define("a", nullptr), 0);
+    word = "a";
+    EXPECT_EQ(names::lname_lookup(word), word) << "removed";
+    EXPECT_STREQ(names::lname_lookup("cd"), "two") << "the others stay";
+    define({{"!", "any"}});
+    EXPECT_STREQ(names::lname_lookup("zz"), "any");
+    ASSERT_EQ(names::lname_define("!", nullptr), 0);
+    word = "zz";
+    EXPECT_EQ(names::lname_lookup(word), word);
+}
+
 TEST_F(LogicalNames, WildcardResultIsCutToItsStore) {
     define({{"w!", std::string(80, 'v') + "!"}});
     EXPECT_EQ(std::string(names::lname_lookup("wxyz")), std::string(80, 'v') + "x");
