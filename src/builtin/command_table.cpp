@@ -39,8 +39,9 @@ static_assert(command_count == 21);
 } // namespace
 
 int builtin_lookup(const char* line) {
+    char first = shell::fold_lower(line[0]);
     for (int i = 0; i < command_count; ++i) {
-        if (shell::kwmatch(line, commands[i].name)) return i + 1;
+        if (commands[i].name[0] == first && shell::kwmatch(line, commands[i].name)) return i + 1;
     }
     return 0;
 }

@@ -21,6 +21,19 @@ char* base = nullptr;
 char* end = nullptr; // the NUL that ends the block
 uint16_t segment = 0;
 
+// Where each entry starts, in block order, so that a lookup need not measure
+// every entry in front of the one it wants. The smallest entry takes two
+// bytes, so the block holds at most env_room / 2 of them.
+uint16_t entry_offsets[env_room / 2];
+size_t entry_count = 0;
+
+void index_entries() {
+    entry_count = 0;
+    for (char* p = base; *p != 0; p += std::strlen(p) + 1) {
+        entry_offsets[entry_count++] = static_cast<uint16_t>(p - base);
+    }
+}
+
 void fold_upper_in_place(char* text) {
     for (; *text != 0; ++text) *text = shell::fold_upper(*text);
 }
@@ -65,13 +78,15 @@ void env_init() {
         dos::far_copy_in(dos::make_far(0, parent), env_room, base);
     }
     end = find_end(base);
+    index_entries();
 }
 
 char* env_get(char* name) {
     fold_upper_in_place(name);
     size_t n = std::strlen(name);
     if (n == 0 || base == nullptr) return nullptr;
-    for (char* entry = base; entry < end; entry += std::strlen(entry) + 1) {
+    for (size_t i = 0; i < entry_count; ++i) {
+        char* entry = base + entry_offsets[i];
         if (entry[0] == name[0] && std::strncmp(entry, name, n) == 0 && entry[n] == '=') {
             return entry + n + 1;
         }
@@ -110,9 +125,19 @@ int env_set(char* name, const char* value) {
         char* start = old - name_length - 1;
         dos::move_bytes(start + old_size, start, static_cast<size_t>(end - start) - old_size + 1);
         end -= old_size;
+        // The entries behind the removed one moved down by its size.
+        auto removed = static_cast<uint16_t>(start - base);
+        size_t kept = 0;
+        for (size_t i = 0; i < entry_count; ++i) {
+            uint16_t offset = entry_offsets[i];
+            if (offset == removed) continue;
+            entry_offsets[kept++] = offset > removed ? static_cast<uint16_t>(offset - old_size) : offset;
+        }
+        entry_count = kept;
     }
     if (deleting) return 0;
     char* p = end;
+    entry_offsets[entry_count++] = static_cast<uint16_t>(p - base);
     std::memcpy(p, name, name_length);
     p += name_length;
     *p++ = '=';

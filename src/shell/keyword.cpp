@@ -14,8 +14,9 @@ int kwmatch(const char* text, const char* word) {
 }
 
 int kwlookup(const char* text, const char* const* table) {
+    char first = fold_lower(text[0]);
     for (int i = 0; table[i][0] != 0; ++i) {
-        if (kwmatch(text, table[i])) return i + 1;
+        if (fold_lower(table[i][0]) == first && kwmatch(text, table[i])) return i + 1;
     }
     return 0;
 }

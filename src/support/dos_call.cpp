@@ -211,7 +211,8 @@ constexpr std::array<Service, 256> service_table = [] {
 } // namespace
 
 int doscall(Regs* r) {
-    if (r->fn != 0x02) flush_output();
+    // 07h writes what is waiting itself, when it must wait for the key.
+    if (r->fn != 0x02 && r->fn != 0x07) flush_output();
     Service run = service_table[r->fn];
     if (run == nullptr) return failed(r, ErrInvalidFunction);
     return run(r);

@@ -97,9 +97,21 @@ void stream_write(std::string_view text) {
     for (char ch : text) stream_putc(static_cast<unsigned char>(ch));
 }
 
+// The stream's flush makes the output visible; the layer writes it when the
+// shell is about to wait (for a key, a child, the end), which no one can
+// tell from writing it now, and it saves a system call per echoed key.
 void stream_flush() {
-    flush_output();
+    if (out_sink != nullptr) flush_output();
 }
+
+namespace internal {
+
+void flush_before_input() {
+    if (out_used == 0) return;
+    if (out_sink != nullptr || !input::ready()) flush_output();
+}
+
+} // namespace internal
 
 void error_write(std::string_view text) {
     flush_output();

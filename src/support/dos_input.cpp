@@ -350,7 +350,7 @@ bool ready() {
 } // namespace input
 
 int direct_input() {
-    flush_output();
+    internal::flush_before_input();
     if (feeding) {
         if (fed_next >= fed_keys.size()) std::abort(); // a test ran out of keys
         return static_cast<unsigned char>(fed_keys[fed_next++]);

@@ -27,6 +27,10 @@ void screen_write(const char* data, size_t size);
 // Puts bytes in front of the read-ahead of handle 0 (keys that arrived
 // while the video BIOS waited for a cursor report).
 void push_input(const char* data, size_t size);
+// Before a key is read: the output is written unless a key is already there
+// (the shell will not wait, so nobody can see it later than now); a test's
+// capture always gets it at once.
+void flush_before_input();
 // True when output to handle 1 could not all be written since the last call
 // (a full disk, an I/O error); clears the mark.
 bool output_fault_take();
