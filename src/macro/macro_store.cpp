@@ -101,21 +101,19 @@ int mgetc(MacroRecord* macro) {
 // including its line feed, is dropped; the next call reads the next line.
 int mgets(char* buffer, int n, MacroRecord* macro) {
     if (macro->opens == 0 || n < 1) return -1;
-    int stored = 0;
-    int c = 0;
-    while (stored < n - 1) {
-        c = mgetc(macro);
-        if (c == -1 || c == '\n') break;
-        buffer[stored++] = static_cast<char>(c);
-    }
-    if (stored == n - 1) {
-        do {
-            c = mgetc(macro);
-        } while (c != -1 && c != '\n');
-    }
+    const char* p = macro->cursor;
+    if (p == nullptr) return -1;
+    // What mgetc would give one by one: the line up to its line feed or the
+    // end of the text, taken at once.
+    size_t length = std::strcspn(p, "\n");
+    size_t room = static_cast<size_t>(n - 1);
+    size_t stored = length < room ? length : room;
+    std::memcpy(buffer, p, stored);
     buffer[stored] = 0;
-    if (stored == 0 && c == -1) return -1;
-    return stored;
+    bool used_up = p[length] == 0;
+    macro->cursor = const_cast<char*>(p) + length + (used_up ? 0 : 1);
+    if (stored == 0 && used_up) return -1;
+    return static_cast<int>(stored);
 }
 
 // Labels are compared exactly (letter case counts) and found anywhere in the

@@ -136,7 +136,9 @@ Next classify(Invocation& inv) {
     return Next::Continue;
 }
 
-bool is_statement(const Invocation& inv, const char* word) { return kwmatch(inv.keyword, word); }
+bool is_statement(const Invocation& inv, const char* word) {
+    return fold_lower(inv.keyword[0]) == word[0] && kwmatch(inv.keyword, word);
+}
 
 // The statements goto, return and abort; only a macro line may use them.
 Next macro_only(Invocation& inv, char* caller, int code, const char* name) {

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,11 @@ bool asking = false;
 // What read_byte gives when no byte can ever come.
 constexpr int end_of_stream = -2;
 
+// Bytes of a file or pipe on handle 0 known to be there already (FIONREAD),
+// so that asking "would a read wait?" costs a system call only once per run
+// of bytes, not once per key.
+size_t known_ready = 0;
+
 [[noreturn]] void end_of_input() {
     terminate(0);
 }
@@ -129,7 +135,11 @@ int read_byte(int timeout_ms) {
         if (timeout_ms >= 0 && wait_readable(timeout_ms) == 0) return -1;
         unsigned char ch;
         ssize_t n = ::read(0, &ch, 1);
-        if (n == 1) return ch;
+        if (n == 1) {
+            if (known_ready > 0) --known_ready;
+            return ch;
+        }
+        known_ready = 0;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (wait_readable(timeout_ms) > 0) continue;
@@ -308,6 +318,7 @@ void init() {
 }
 
 void handle0_changed() {
+    known_ready = 0;
     stdin_is_terminal = term::is_terminal(0);
     struct stat st;
     dev_t device = 0;
@@ -344,6 +355,14 @@ bool ready() {
     if (feeding) return fed_next < fed_keys.size();
     if (stdin_is_terminal && (key_rest_next < key_rest_used || ahead_used > 0)) return true;
     if (!stdin_is_terminal && stashed >= 0) return true;
+    if (!stdin_is_terminal) {
+        if (known_ready > 0) return true;
+        int waiting = 0;
+        if (ioctl(0, FIONREAD, &waiting) == 0 && waiting > 0) {
+            known_ready = static_cast<size_t>(waiting);
+            return true;
+        }
+    }
     return wait_readable(0) > 0;
 }
 
@@ -386,6 +405,7 @@ namespace internal {
 // shell took belongs to the child now.
 void prepare_stdin_for_child() {
     swallow_lf = false;
+    known_ready = 0; // the child may take them
 }
 
 void push_input(const char* data, size_t size) {
