@@ -30,6 +30,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "support/dos_console.h"
 #include "support/dos_internal.h"
 
 namespace dos {
@@ -380,7 +381,10 @@ int video_active_page() {
     return 0;
 }
 
+// Every service writes the output still held first, so that the cursor
+// model has seen every byte before it answers or moves.
 void read_cursor(int, int* row, int* column) {
+    flush_output();
     refresh_geometry();
     if (stale && !silent_terminal) {
         if (!ask_terminal()) silent_terminal = report_out_fd < 0;
@@ -391,6 +395,7 @@ void read_cursor(int, int* row, int* column) {
 }
 
 void set_cursor(int, int row, int column) {
+    flush_output();
     refresh_geometry();
     row = clamp(row, 0, rows - 1);
     column = clamp(column, 0, columns - 1);
@@ -406,6 +411,7 @@ void set_cursor(int, int row, int column) {
 // reaching column 79 its whole width, so that clearing the PC's screen
 // clears a larger terminal too.
 void scroll_up(int lines, int attribute, int top, int left, int bottom, int right) {
+    flush_output();
     refresh_geometry();
     if (top == 0 && bottom >= bios_rows - 1) bottom = rows - 1;
     if (right >= bios_columns - 1) right = columns - 1;
