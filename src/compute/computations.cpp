@@ -100,7 +100,7 @@ bool fparse(int count, char** words) {
     return true;
 }
 
-// ?fbuild V D P NM E: V := the spec built from the values of D, P, NM and E.
+// ?fbuild V D P NM E: V := the file spec built from the values of D, P, NM and E.
 // A spec longer than the build store is an invalid argument: V is left alone.
 bool fbuild(int count, char** words) {
     bool ok = count >= 6;

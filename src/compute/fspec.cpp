@@ -74,7 +74,7 @@ int fspec_split(const char* spec, PartStore drive, PartStore directory, PartStor
     if (spec == nullptr || spec[0] == '\0') return 0;
 
     // Drive: a single character and the first colon. A colon with no letter
-    // in front of it names no drive, so the spec is malformed.
+    // in front of it names no drive, so the file spec is malformed.
     const char* rest = spec;
     if (const char* colon = std::strchr(spec, ':')) {
         if (colon - spec != 1) return FsMalformed;
