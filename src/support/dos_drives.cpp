@@ -6,9 +6,11 @@
 //
 // Each drive letter is mapped to a host directory, its root, and keeps its
 // own current directory as components below that root. C: is "/" unless
-// HOB_DRIVES maps it elsewhere, so a plain host path on C: means what it
-// means on the host. The host working directory always equals the current
-// directory of the current drive, so that children start there.
+// HOB_DRIVES maps it elsewhere. A name that begins with "/" and names no
+// drive is a host path and means what it means on the host, whatever the
+// drives are mapped to ("\x" is the root of the current drive). The host
+// working directory always equals the current directory of the current
+// drive, so that children start there.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -262,10 +264,25 @@ int dos_error_from_host(int host_errno) {
     return ErrAccessDenied;
 }
 
+// A host path: "/" first and no drive letter.
+bool host_absolute(const char* name) { return name != nullptr && name[0] == '/'; }
+
+const std::string host_root = "/";
+
 int translate_path(const char* name, std::string& host_path) {
     ensure_drives();
     int drive = 0;
     Components parts;
+    if (host_absolute(name)) {
+        add_components(parts, name);
+        if (const char* device = device_path(parts)) {
+            host_path = device;
+            return 0;
+        }
+        resolve_case(host_root, parts);
+        host_path = host_path_of(host_root, parts);
+        return 0;
+    }
     if (int error = split_name(name, drive, parts)) return error;
     if (const char* device = device_path(parts)) {
         host_path = device;
@@ -298,12 +315,32 @@ int current_disk() {
     return current_drive;
 }
 
+// The components of a host path below root, when it lies inside it.
+bool below_root(const std::string& root, Components host_parts, Components& parts) {
+    Components root_parts;
+    add_components(root_parts, root);
+    if (host_parts.size() < root_parts.size()) return false;
+    for (size_t i = 0; i < root_parts.size(); ++i) {
+        if (host_parts[i] != root_parts[i]) return false;
+    }
+    parts.assign(host_parts.begin() + static_cast<long>(root_parts.size()), host_parts.end());
+    return true;
+}
+
 int change_dir(const char* path) {
     ensure_drives();
     if (!path || !*path) return ErrPathNotFound;
-    int drive = 0;
+    int drive = current_drive;
     Components parts;
-    if (int error = split_name(path, drive, parts)) return error;
+    if (host_absolute(path)) {
+        // A host directory becomes current only inside the current drive.
+        Components host_parts;
+        add_components(host_parts, path);
+        resolve_case(host_root, host_parts);
+        if (!below_root(drives[drive].root, host_parts, parts)) return ErrPathNotFound;
+    } else if (int error = split_name(path, drive, parts)) {
+        return error;
+    }
     resolve_case(drives[drive].root, parts);
     std::string host = host_path_of(drives[drive].root, parts);
     struct stat status;

@@ -74,7 +74,7 @@ TEST_F(Drives, TranslatesNames) {
     } cases[] = {
         {"x.txt", c + "/src/x.txt"},
         {"\\docs\\notes.txt", c + "/Docs/Notes.TXT"},
-        {"/DOCS/NOTES.TXT", c + "/Docs/Notes.TXT"},
+        {"\\DOCS/NOTES.TXT", c + "/Docs/Notes.TXT"},
         {"..\\Docs", c + "/Docs"},
         {"c:docs/", c + "/src/docs"},
         {"C:\\docs", c + "/Docs"},
@@ -95,6 +95,10 @@ TEST_F(Drives, TranslatesNames) {
         EXPECT_EQ(translated(test.name, &error), test.expected) << test.name;
         EXPECT_EQ(error, 0) << test.name;
     }
+    // A name that begins with "/" is a host path, wherever C: is mapped; its
+    // components are still found without regard to case.
+    EXPECT_EQ(translated((c + "/DOCS/NOTES.TXT").c_str()), c + "/Docs/Notes.TXT");
+    EXPECT_EQ(translated("/bin/sh"), "/bin/sh");
     struct Refusal {
         const char* name;
         int error;
@@ -174,7 +178,7 @@ TEST_F(Drives, LongCurrentDirectoryShowsItsEnd) {
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     }
     ASSERT_GT(dos_form.size(), 63u);
-    ASSERT_EQ(dos::change_dir(path.substr(c.size()).c_str()), 0);
+    ASSERT_EQ(dos::change_dir(path.c_str()), 0); // a host path inside C:
     char buffer[80];
     std::memset(buffer, 'X', sizeof buffer);
     EXPECT_EQ(dos::get_current_dir(0, buffer), 0);

@@ -269,8 +269,17 @@ TEST_F(SimpleCommands, CdChangesTheDirectoryOfTheNamedDrive) {
     EXPECT_EQ(host_cwd(), c + "/Sub/deep");
     run(builtin::cd_cmd, "cd ..");
     EXPECT_EQ(dos_cwd(), "Sub");
-    run(builtin::cd_cmd, "cd /");
+    run(builtin::cd_cmd, "cd \\");
     EXPECT_EQ(dos_cwd(), "");
+    // A host path names the host's directory, and becomes current inside
+    // the current drive only.
+    run(builtin::cd_cmd, ("cd " + c + "/sub").c_str());
+    EXPECT_EQ(dos_cwd(), "Sub");
+    run(builtin::cd_cmd, "cd /");
+    EXPECT_EQ(output(), "MSDOS error:  path not found\r\n");
+    EXPECT_EQ(dos_cwd(), "Sub");
+    shell::status_reset();
+    run(builtin::cd_cmd, "cd \\");
     // Another drive's directory changes; the current drive stays.
     run(builtin::cd_cmd, "cd d:sub");
     EXPECT_EQ(dos::current_disk(), 2);
@@ -375,7 +384,7 @@ TEST_F(SimpleCommands, SavdirOfADeepDirectoryStaysInItsStore) {
         path += "/level" + std::to_string(i) + "xxxx";
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     }
-    ASSERT_EQ(dos::change_dir(path.substr(c.size()).c_str()), 0);
+    ASSERT_EQ(dos::change_dir(path.c_str()), 0); // a host path inside C:
     run(builtin::savdir_cmd, "savdir");
     run(builtin::showdir_cmd, "showdir");
     std::string shown = output();
