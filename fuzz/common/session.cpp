@@ -62,6 +62,10 @@ constexpr size_t tail_blocks = tail_keys / (enters_per_block + 1) + 1;
 constexpr char comspec[] = "C:\\COMMAND.COM";
 constexpr char macro_file_name[] = "C:\\macros.hob";
 constexpr size_t logical_name_space = 2048;
+// A directory path longer than the 64 characters DOS gives for a current
+// directory, for cd, savdir, the prompt's $p and the file-spec splitter.
+constexpr char deep_directory[] =
+    "sub/directory_level_one/directory_level_two/directory_level_three/level_four";
 
 bool counting = false;
 long lines = 0;
@@ -166,7 +170,7 @@ void write_scratch_files(std::string_view macro_text) {
     fuzz::write_scratch("macros.hob", macro_text);
     fuzz::write_scratch("COMMAND.COM", "stands for the command processor\n");
     fuzz::write_scratch("in.txt", "first line\r\nsecond line\r\n");
-    fuzz::make_scratch_directory("sub");
+    fuzz::make_scratch_directory(deep_directory);
     fuzz::write_scratch("sub/a.txt", "a file\r\n");
 }
 

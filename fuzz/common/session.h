@@ -8,13 +8,15 @@
 // current directories, the macro file name, the environment (COMSPEC names
 // C:\COMMAND.COM, a file of the scratch directory), the history, the
 // redirection bookkeeping and the control-C trap; it writes the scratch
-// directory afresh (the macro file, COMMAND.COM, a directory "sub" with a
-// file, an input file) and feeds the keys that ?input and the break question
-// read. run_typed() runs one line as the interactive loop runs a typed line,
-// and checks afterwards what must hold after every line: only defined bits in
-// the status word, the execution level back at 1, no macro open, handles 0
-// and 1 back on the files they had at start, an environment block and a
-// logical-name table inside their bounds. finish() ends the input.
+// directory afresh (the macro file, COMMAND.COM, an input file, a directory
+// "sub" with a file and a path below it longer than 64 characters) and feeds
+// the keys that ?input and the break question read. run_typed() runs one
+// line as the interactive loop runs a typed line, and checks afterwards what
+// must hold after every line: only defined bits in the status word, the
+// execution level back at 1, no macro open, handles 0 and 1 back on the
+// files they had at start, an environment block and a logical-name table
+// inside their bounds, the caller's line changed only by a goto. finish()
+// ends the input and frees what it left on the heap.
 //
 // The recorder checks every start it is handed: function 4Bh with AL 0, a
 // program path, the parameter block's environment segment (the shell's
