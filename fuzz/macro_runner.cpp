@@ -14,8 +14,9 @@
 // the "Terminate Macro?" question (session.h). Checked as for the pipeline:
 // the status word's bits, the execution level back at 1, no macro open and
 // every record closed, handles 0 and 1 back at the console, the environment
-// and the logical names within their bounds, every start the recorder sees;
-// overruns by AddressSanitizer, an endless run by libFuzzer's timeout.
+// and the logical names within their bounds, every start the recorder sees,
+// the same result when the input runs a second time; overruns by
+// AddressSanitizer, an endless run by libFuzzer's timeout.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -40,8 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setup.keys = file.substr(file.size() - key_count);
     setup.macro_file = file.substr(0, file.size() - key_count);
 
-    fuzz::session::begin(setup);
-    fuzz::session::run_typed(call);
-    fuzz::session::finish();
+    fuzz::session::run_input(setup, {call});
     return 0;
 }

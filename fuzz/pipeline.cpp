@@ -14,12 +14,14 @@
 // Checked after every line (session.cpp): the status word's bits, the
 // execution level, no macro left open, handles 0 and 1 back at the console,
 // the environment block and the logical-name table inside their bounds;
-// during the line, every start the recorder is handed. Every store the
+// during the line, every start the recorder is handed. Each input runs
+// twice, and the second run must do exactly what the first did. Every store the
 // pipeline writes is a fixed one of its own, so AddressSanitizer sees an
 // overrun at once; a line that never ends is libFuzzer's timeout.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "common/harness.h"
 #include "common/session.h"
@@ -83,11 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setup.keys = input.rest();
     setup.macro_file = {macro_file_text, sizeof macro_file_text - 1};
 
-    fuzz::session::begin(setup);
-    fuzz::Input lines(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    for (size_t n = 0; n < max_lines && !lines.empty(); ++n) {
-        fuzz::session::run_typed(lines.part('\n'));
-    }
-    fuzz::session::finish();
+    fuzz::Input split(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    std::vector<std::string_view> lines;
+    while (lines.size() < max_lines && !split.empty()) lines.push_back(split.part('\n'));
+    fuzz::session::run_input(setup, lines);
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "shell/status.h"
 #include "shell/words.h"
 #include "support/dos_break.h"
+#include "support/dos_clock.h"
 #include "support/dos_console.h"
 #include "support/dos_exec.h"
 #include "support/dos_files.h"
@@ -82,6 +83,9 @@ std::string out;
 std::string err;
 std::string video;
 std::string keys;
+// What the input did, line by line, for the comparison of run_input.
+std::string record;
+std::string last_transcript;
 
 int fail_pattern = 0;
 uint16_t fail_code = 2;
@@ -238,6 +242,9 @@ Setup from_mode(uint8_t mode) {
 }
 
 void start() {
+    // The prompt's $d and $t and ?time read the DOS clock: a fixed one makes
+    // every run of an input the same.
+    FUZZ_CHECK(dos::fix_clock("2026-01-02 03:04:05") == 0, "the clock cannot be fixed");
     char here[4096];
     if (::getcwd(here, sizeof here) != nullptr) home = here;
     for (int fd = 0; fd < 2; ++fd) console_files[fd] = file_of(fd);
@@ -309,6 +316,7 @@ void begin(const Setup& setup) {
         keys.push_back('y');
     }
     dos::feed_input(keys);
+    record.clear();
     lines = 0;
     break_every = setup.break_every;
     counting = true;
@@ -332,6 +340,11 @@ void run_typed(std::string_view text) {
                    "execute_line changed its caller's line without a goto");
     }
     check_after_line();
+    char note[64];
+    std::snprintf(note, sizeof note, "\n[status %04X, %ld lines, %ld starts] ",
+                  shell::status_word(), lines, starts);
+    record += note;
+    record += line.data();
 }
 
 void finish() {
@@ -346,6 +359,17 @@ void finish() {
                      out.c_str());
         if (!err.empty()) std::fprintf(stderr, "--- standard error ---\n%s\n", err.c_str());
     }
+    last_transcript = out + "\n--- error ---\n" + err + "\n--- screen ---\n" + video +
+                      "\n--- lines ---" + record + "\n--- environment ---\n";
+    for (const char* entry = names::env_first(); *entry != 0; entry += std::strlen(entry) + 1) {
+        (last_transcript += entry) += '\n';
+    }
+    last_transcript += "--- logical names ---\n";
+    names::lname_next(0);
+    while (const char* entry = names::lname_next(1)) {
+        ((last_transcript += entry) += '=') += entry + std::strlen(entry) + 1;
+        last_transcript += '\n';
+    }
     dos::clear_pending_break();
     shell::status_reset();
     // What the input made on the heap goes with it, so that libFuzzer does
@@ -358,6 +382,26 @@ void finish() {
 
 long lines_run() {
     return lines;
+}
+
+void run_input(const Setup& setup, const std::vector<std::string_view>& typed) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        begin(setup);
+        for (std::string_view line : typed) run_typed(line);
+        finish();
+        if (run == 0) first.swap(last_transcript);
+    }
+    if (first == last_transcript) return;
+    size_t at = 0;
+    while (at < first.size() && at < last_transcript.size() && first[at] == last_transcript[at]) {
+        ++at;
+    }
+    size_t from = at > 60 ? at - 60 : 0;
+    std::fprintf(stderr, "first run:  ...%s\nsecond run: ...%s\n", first.substr(from, 120).c_str(),
+                 last_transcript.substr(from, 120).c_str());
+    fuzz::fail(__FILE__, __LINE__, "first == last_transcript",
+               "the same input ran differently the second time");
 }
 
 } // namespace fuzz::session

@@ -38,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace fuzz::session {
 
@@ -74,5 +75,14 @@ void finish();
 
 // Lines execute_line was given during this input.
 long lines_run();
+
+// One whole input, run twice: begin, run_typed for each line, finish, and
+// again. The second run must do exactly what the first did (the console and
+// error output, the screen, every line's status word and store, the starts,
+// the environment and logical names left): the session puts back all that a
+// line can change and the clock is fixed, so a difference is either a read
+// of a store's stale bytes or state that outlives an input, and the latter
+// would keep a reproducer from replaying alone.
+void run_input(const Setup& setup, const std::vector<std::string_view>& lines);
 
 } // namespace fuzz::session
