@@ -3,13 +3,16 @@
 // identity of handles 0 and 1, the host working directory, the interrupt).
 #include "common/session.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "builtin/installed_names.h"
 #include "builtin/simple_commands.h"
@@ -178,6 +181,49 @@ void write_scratch_files(std::string_view macro_text) {
     fuzz::write_scratch("sub/a.txt", "a file\r\n");
 }
 
+// Every entry of the scratch directory with its kind, size and time of last
+// change, in path order.
+struct Entry {
+    std::string path;
+    bool directory;
+    uintmax_t size;
+    std::filesystem::file_time_type changed;
+    bool operator==(const Entry&) const = default;
+};
+std::vector<Entry> scratch_listing() {
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (const auto& item :
+         std::filesystem::recursive_directory_iterator(fuzz::scratch_directory(), error)) {
+        std::error_code ignored;
+        bool directory = item.is_directory(ignored);
+        entries.push_back({item.path().string(), directory, directory ? 0 : item.file_size(ignored),
+                           item.last_write_time(ignored)});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    return entries;
+}
+
+std::vector<Entry> left_as_written;
+std::string macro_text_written;
+
+// The scratch directory as begin() wants it. Making and removing files is
+// most of an input's time, so when the directory is still exactly as the
+// session left it (no entry new, gone, resized or written since), only the
+// macro file is written, and only when its text changes.
+void prepare_scratch(std::string_view macro_text) {
+    if (!left_as_written.empty() && scratch_listing() == left_as_written) {
+        if (macro_text == macro_text_written) return;
+        fuzz::write_scratch("macros.hob", macro_text);
+    } else {
+        fuzz::clear_scratch();
+        write_scratch_files(macro_text);
+    }
+    macro_text_written.assign(macro_text);
+    left_as_written = scratch_listing();
+}
+
 void check_logical_names() {
     size_t used = 0;
     int entries = 0;
@@ -248,7 +294,7 @@ void start() {
     char here[4096];
     if (::getcwd(here, sizeof here) != nullptr) home = here;
     for (int fd = 0; fd < 2; ++fd) console_files[fd] = file_of(fd);
-    write_scratch_files("");
+    prepare_scratch("");
 
     // Start-up as the program does it, in permanent mode and without a
     // macro file; the loop reads two lines and ends when the command
@@ -270,8 +316,7 @@ void start() {
 
 void begin(const Setup& setup) {
     back_home();
-    fuzz::clear_scratch();
-    write_scratch_files(setup.macro_file);
+    prepare_scratch(setup.macro_file);
 
     shell::status_reset();
     shell::set_echo(setup.echo);
