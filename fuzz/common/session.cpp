@@ -49,8 +49,9 @@ namespace {
 constexpr uint16_t defined_bits =
     shell::ST_ERROR | shell::ST_GOTO | shell::ST_RETURN | shell::ST_TERMINATE | shell::ST_BREAK;
 
-// Lines one input may run before the session ends it. No input needs more
-// without looping: 8 typed lines, 10 macro levels of at most 998 characters.
+// Lines one input may run before the session ends it: far more than a
+// macro that does not loop runs, and few enough that a loop, a recursion
+// that fans out or a run of "n" answers costs an input milliseconds.
 constexpr long line_limit = 2048;
 constexpr int fewest_lines_between_breaks = 7;
 
