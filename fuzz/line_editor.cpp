@@ -13,8 +13,9 @@
 // (the line moves to the newest slot, the later lines close up) or F1 (the
 // line stays in its slot) changes it, with the index just past it. The save
 // mode writes its files into the scratch directory (C:), emptied after each
-// input; the caller's line is an exact 134-byte heap store, so a byte
-// written past it is caught at once.
+// input; every "/" of the keys becomes "\" (fuzz::confine_paths), so that a
+// file name cannot leave it. The caller's line is an exact 134-byte heap
+// store, so a byte written past it is caught at once.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -115,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode & 2) console::set_insert_mode(1);
 
     std::string keys(input.rest());
+    fuzz::confine_paths(keys); // the save mode's file names stay in the scratch directory
     keys.append(enter_tail, '\r');
     out.clear();
     video.clear();

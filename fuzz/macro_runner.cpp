@@ -8,6 +8,8 @@
 // file C:\macros.hob, whose last k bytes are instead the keys that ?input
 // and the break question read. The session starts each input from the same
 // state (no macro in memory, so the first use of a name reads the file).
+// Every "/" of the input becomes "\" (see fuzz::confine_paths), so that no
+// file a line names lies outside the scratch directory.
 //
 // Loops that goto makes are broken the way a person breaks them: the
 // session raises a control-C every so many lines and the fed keys answer
@@ -19,6 +21,7 @@
 // AddressSanitizer, an endless run by libFuzzer's timeout.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/harness.h"
@@ -35,11 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::session::Setup setup = fuzz::session::from_mode(input.byte());
     setup.no_macro_file = false;
     size_t key_count = input.byte();
-    std::string_view call = input.part('\n');
-    std::string_view file = input.rest();
+    std::string call(input.part('\n'));
+    std::string file(input.rest());
+    fuzz::confine_paths(call);
+    fuzz::confine_paths(file);
     if (key_count > file.size()) key_count = file.size();
-    setup.keys = file.substr(file.size() - key_count);
-    setup.macro_file = file.substr(0, file.size() - key_count);
+    std::string_view whole = file;
+    setup.keys = whole.substr(file.size() - key_count);
+    setup.macro_file = whole.substr(0, file.size() - key_count);
 
     fuzz::session::run_input(setup, {call});
     return 0;

@@ -9,7 +9,9 @@
 // line feeds, run one after another as typed at the prompt, so a line can
 // use what an earlier one defined; then a NUL and the keys that ?input and
 // the break question read. The session starts each input from the same
-// state, with the macro file below in C:\macros.hob.
+// state, with the macro file below in C:\macros.hob. Every "/" of the input
+// becomes "\" (see fuzz::confine_paths), so that no file a line names lies
+// outside the scratch directory.
 //
 // Checked after every line (session.cpp): the status word's bits, the
 // execution level, no macro left open, handles 0 and 1 back at the console,
@@ -20,6 +22,7 @@
 // overrun at once; a line that never ends is libFuzzer's timeout.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,8 +84,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
     fuzz::session::Setup setup = fuzz::session::from_mode(input.byte());
-    std::string_view text = input.part('\0');
-    setup.keys = input.rest();
+    std::string text(input.part('\0'));
+    std::string keys(input.rest());
+    fuzz::confine_paths(text);
+    fuzz::confine_paths(keys);
+    setup.keys = keys;
     setup.macro_file = {macro_file_text, sizeof macro_file_text - 1};
 
     fuzz::Input split(reinterpret_cast<const uint8_t*>(text.data()), text.size());

@@ -102,6 +102,12 @@ void clear_scratch() {
     }
 }
 
+void confine_paths(std::string& text) {
+    for (char& ch : text) {
+        if (ch == '/') ch = '\\';
+    }
+}
+
 void write_scratch(const char* name, std::string_view bytes) {
     std::string path = scratch + "/" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");

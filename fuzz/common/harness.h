@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace fuzz {
@@ -24,6 +25,14 @@ void start_layer();
 // inputs.
 const char* scratch_directory();
 void clear_scratch();
+// Turns every "/" of text into "\". The layer takes a name that begins with
+// "/" for a host path, whatever C: is mapped to, so an input that can name a
+// file to write (redirection, the editor's save mode) would reach the host's
+// own directories. A "\" names the same file below C:, the scratch
+// directory. Used on everything such an input feeds in: with no "/" in its
+// bytes, none can come from what the shell makes of them.
+void confine_paths(std::string& text);
+
 // Writes bytes (exactly as given) to a file of the scratch directory, and
 // makes a directory there; relative names, '/' between components.
 void write_scratch(const char* name, std::string_view bytes);
