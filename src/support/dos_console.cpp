@@ -173,9 +173,9 @@ void console_init() {
     }
 }
 
-void handles_changed() {
-    out_on_screen = screen_fd >= 0 && same_file(1, screen_fd);
-    input::handle0_changed();
+void handles_changed(int handle) {
+    if (handle != 0) out_on_screen = screen_fd >= 0 && same_file(1, screen_fd);
+    if (handle != 1) input::handle0_changed();
 }
 
 int original_handle(int handle) {

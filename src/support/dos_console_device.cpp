@@ -17,7 +17,7 @@ int return_to_console(int handle) {
             if (errno != EINTR) return errno;
         }
     }
-    internal::handles_changed();
+    internal::handles_changed(handle);
     return 0;
 }
 

@@ -132,7 +132,7 @@ int force_duplicate(int handle, int target) {
         result = ::dup2(handle, target);
     } while (result < 0 && errno == EINTR);
     if (result < 0) return errno;
-    internal::handles_changed();
+    internal::handles_changed(target);
     return 0;
 }
 

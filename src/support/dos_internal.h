@@ -12,8 +12,9 @@ namespace dos::internal {
 // Takes over the terminal when handle 0 is one; reads the console test seams
 // (HOB_TEST_SYNC_FD).
 void console_init();
-// Handle 0 or 1 now refers to another file (after force_duplicate).
-void handles_changed();
+// Handle 0 or 1 now refers to another file (after force_duplicate); only
+// what follows from that handle is looked at again (both when -1).
+void handles_changed(int handle = -1);
 // Before a child runs: the terminal back in its own state; afterwards the
 // shell's state again.
 void terminal_user_mode();
