@@ -221,8 +221,9 @@ Next macro_branch(Invocation& inv) {
     if (inv.open_macro == nullptr) {
         // At the nesting limit the lookup in memory has refused already;
         // asking again would repeat the message and hand the macro's name
-        // to the command processor.
-        if (status_word() != 0) return Next::EndOfLine;
+        // to the command processor. (An error bit set before, as ?^time
+        // leaves it, does not stop the line.)
+        if (macro::macro_depth() >= macro::max_depth) return Next::EndOfLine;
         inv.open_macro = macro::mopen(inv.keyword, macro_file());
         if (inv.open_macro == nullptr) return Next::CommandProcessor;
     }

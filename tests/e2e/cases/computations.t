@@ -359,6 +359,22 @@ out:
 |
 |hob>
 
+#### a rest that ?^time runs may go to the command processor
+args: -mnothing
+keys: ?^time T touch made<enter>
+keys: ?exist made writeln made<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>?^time T touch made
+|HOB Error:  missing or invalid argument to ?time
+|
+|hob>?exist made writeln made
+|made
+|
+|hob>
+
 #### null holds for a variable that is not set
 args: -mnothing
 keys: ?null X writeln empty<enter>
