@@ -52,6 +52,15 @@ bool exists(const char* path) {
     return dos::doscall(&r) == 0;
 }
 
+// Set when a computation refused its own work (a value the environment
+// cannot take, a file spec too long to build): its rest is dropped whatever
+// the negation, as after any other error; only ?time runs a rest then.
+bool refused = false;
+
+void store(char* name, const char* value) {
+    if (names::env_set(name, value) != 0) refused = true;
+}
+
 bool equ(int, char** words) {
     return std::strcmp(words[1], words[2]) == 0;
 }
@@ -74,7 +83,7 @@ bool isdir(int, char** words) {
 }
 
 bool clear(int count, char** words) {
-    for (int i = 1; i < count; ++i) names::env_set(words[i], nullptr);
+    for (int i = 1; i < count; ++i) store(words[i], nullptr);
     return false;
 }
 
@@ -95,7 +104,7 @@ bool fparse(int count, char** words) {
                 {extension, sizeof extension});
     const char* parts[] = {drive, directory, name, extension};
     for (int i = 0; i < 4; ++i) {
-        if (words[2 + i][0] != ',') names::env_set(words[2 + i], parts[i]);
+        if (words[2 + i][0] != ',') store(words[2 + i], parts[i]);
     }
     return true;
 }
@@ -112,7 +121,8 @@ bool fbuild(int count, char** words) {
         }
         const char* spec = fspec_build(parts[0], parts[1], parts[2], parts[3]);
         ok = fspec_build_fits() != 0;
-        if (ok) names::env_set(words[1], spec);
+        if (ok) store(words[1], spec);
+        if (!ok) refused = true;
     }
     if (!ok) {
         console::con_puts("\nHOB Error:\tmissing or invalid arguments to fbuild");
@@ -161,7 +171,7 @@ bool time_of_day(int count, char** words) {
     }
     char text[clock_text_length + 1];
     clock_text(text);
-    names::env_set(words[1], text);
+    store(words[1], text);
     return false;
 }
 
@@ -179,7 +189,7 @@ bool input(int count, char** words) {
         return false;
     }
     console::edit_line(input_store);
-    names::env_set(words[1], input_store);
+    store(words[1], input_store);
     return input_store[0] != 0;
 }
 
@@ -190,7 +200,7 @@ bool first(int count, char** words) {
         return false;
     }
     if (words[1][0] != 0) words[1][1] = 0;
-    names::env_set(words[2], words[1]);
+    store(words[2], words[1]);
     return false;
 }
 
@@ -238,9 +248,10 @@ void compute(char* line, int count, char** words) {
         line[0] = 0;
         return;
     }
+    refused = false;
     bool condition = row->run(count, words);
     int consumed = row->consumed == 0 ? count : row->consumed;
-    if (condition != negate && count > consumed) {
+    if (!refused && condition != negate && count > consumed) {
         keep_rest(line, consumed, count, words);
     } else {
         line[0] = 0;

@@ -227,7 +227,8 @@ TEST_F(Computations, FbuildRefusesASpecLongerThanItsStore) {
     EXPECT_EQ(run("?fbuild F D P N E echo no"), "");
     EXPECT_EQ(output(), "\r\nHOB Error:\tmissing or invalid arguments to fbuild\r\n[4002:1]");
     EXPECT_EQ(var("F"), "old");
-    EXPECT_EQ(run("?^fbuild F D P N E echo yes"), "echo yes");
+    // A refusal drops the rest whatever the negation: only ?time runs one.
+    EXPECT_EQ(run("?^fbuild F D P N E echo yes"), "");
 
     shell::status_reset();
     set("N", "ab"); // 65 characters: fits exactly
@@ -236,6 +237,18 @@ TEST_F(Computations, FbuildRefusesASpecLongerThanItsStore) {
     set("P", std::string(1500, 'q')); // a value far longer than any store
     EXPECT_EQ(run("?fbuild F D P N E"), "");
     EXPECT_EQ(var("F"), "d:\\" + std::string(59, 'p') + "\\ab");
+    EXPECT_EQ(shell::status_word(), shell::ST_ERROR);
+}
+
+TEST_F(Computations, AValueTheEnvironmentCannotTakeDropsTheRest) {
+    EXPECT_EQ(run("?fparse c:\\sub\\file.txt D P N E echo ran"), "echo ran");
+    for (int i = 0; i < 2000; ++i) {
+        std::string name = "Z" + std::to_string(i);
+        if (names::env_set(name.data(), "v") != 0) break;
+    }
+    shell::status_reset();
+    output();
+    EXPECT_EQ(run("?fparse c:\\sub\\file.txt D2 P2 N2 E2 echo ran"), "");
     EXPECT_EQ(shell::status_word(), shell::ST_ERROR);
 }
 
