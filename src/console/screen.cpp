@@ -24,6 +24,8 @@ constexpr char esc = 27;
 constexpr int blank_attribute = 0x07;
 constexpr int last_column = screen_columns - 1;
 constexpr int last_row = screen_rows - 1;
+// Wider than any terminal: a longer move ends at the screen's edge anyway.
+constexpr int max_move = 4096;
 
 int ibm_flag = 0;
 int insert_flag = 0;
@@ -70,7 +72,10 @@ void cur_restore() {
 }
 
 // Moves stay within the row: a move past column 0 leaves the cursor where it
-// is, a move past column 79 stops there.
+// is, a move past the last column stops there. The layer's set cursor keeps
+// the column on the screen, so the last column is 79 on a PC's screen and
+// the terminal's own on a wider one, where the text of a long line (a long
+// prompt) goes on past column 79 and the cursor must follow it.
 void cur_left(int n) {
     if (n <= 0) return;
     if (ibm_flag) {
@@ -88,7 +93,7 @@ void cur_right(int n) {
     if (n <= 0) return;
     if (ibm_flag) {
         bios_get_cursor(&work_row, &work_column);
-        work_column = n > last_column - work_column ? last_column : work_column + n;
+        work_column += n < max_move ? n : max_move;
         bios_set_cursor(work_row, work_column);
         return;
     }

@@ -159,11 +159,16 @@ class IbmScreen : public Screen {
   protected:
     void SetUp() override {
         Screen::SetUp();
+        dos::set_screen_size(25, 80); // a PC's screen, whatever runs the tests
         int row = -1, column = -1;
         dos::set_cursor(dos::video_active_page(), 4, 7);
         dos::read_cursor(dos::video_active_page(), &row, &column);
         if (row != 4 || column != 7) GTEST_SKIP() << "the layer keeps no video cursor yet";
         console::set_ibm_mode();
+    }
+    void TearDown() override {
+        dos::set_screen_size(0, 0);
+        Screen::TearDown();
     }
     void at(int row, int column) { console::bios_set_cursor(row, column); }
     std::pair<int, int> cursor() {
@@ -192,6 +197,23 @@ TEST_F(IbmScreen, RelativeMovesStayInTheRow) {
         }
         EXPECT_EQ(cursor(), std::make_pair(6, c.expected)) << c.column << " by " << c.move;
     }
+}
+
+// On a terminal wider than the PC's 80 columns a long line goes on past
+// column 79: a move right follows the text there and stops at the edge.
+TEST_F(IbmScreen, MovesRightOnAWiderScreen) {
+    dos::set_screen_size(25, 120);
+    const std::pair<int, int> cases[][2] = {
+        {{6, 86}, {1, 87}}, {{6, 75}, {10, 85}}, {{6, 110}, {30, 119}}, {{6, 3}, {100000, 119}}};
+    for (const auto& c : cases) {
+        at(c[0].first, c[0].second);
+        console::cur_right(c[1].first);
+        EXPECT_EQ(cursor(), std::make_pair(6, c[1].second)) << c[0].second << " by " << c[1].first;
+    }
+    dos::set_screen_size(25, 80);
+    at(6, 3);
+    console::cur_right(100000);
+    EXPECT_EQ(cursor(), std::make_pair(6, 79));
 }
 
 TEST_F(IbmScreen, SaveRestoreEraseAndClear) {
