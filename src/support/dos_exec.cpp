@@ -24,6 +24,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/dos_break.h"
@@ -82,12 +83,67 @@ int wait_for_end(pid_t pid, int* status) {
     return 0;
 }
 
-// Starts the child and waits for it; 0 and its wait status, or a host errno.
-int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
-                   std::vector<std::string>& env, int* status) {
-    std::vector<char*> argv = pointers_to(args);
-    std::vector<char*> envp = pointers_to(env);
+#if defined(__linux__)
+// The signals the shell catches or may catch: a child must not run the
+// shell's handlers in the moment between its start and its exec.
+constexpr int caught_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,   SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,  SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGCHLD, SIGCONT,   SIGTSTP, SIGTTIN,  SIGTTOU, SIGURG,  SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGWINCH, SIGIO,   SIGPWR,  SIGSYS};
 
+// The signals the child gets back to their default action: those above and
+// every one ignored when the shell started, except SIGHUP then (nohup).
+// Every other signal is at its default already, and the exec resets a
+// caught one. The list is made before the start, so that the child only
+// makes system calls.
+size_t child_default_list(int* list, size_t room) {
+    size_t used = 0;
+    for (int sig = 1; sig < 65 && used < room; ++sig) {
+        bool caught = false;
+        for (int c : caught_signals) caught = caught || c == sig;
+        bool ignored = term::ignored_at_start(sig);
+        if (sig == SIGHUP && ignored) continue;
+        if (caught || ignored) list[used++] = sig;
+    }
+    return used;
+}
+
+// vfork: the child runs in the shell's memory (the shell waits) until its
+// exec, with every signal blocked until its dispositions are back to the
+// defaults. Unlike posix_spawn it maps no stack for the child and visits
+// only the signals that need it. 0 and the pid, or the host errno of a
+// start or exec that failed (the child then has ended and been reaped).
+int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
+    int defaults[64];
+    size_t count = child_default_list(defaults, 64);
+    sigset_t all, before, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const char* path = program.c_str();
+    volatile int exec_error = 0;
+    pid_t child = vfork();
+    if (child == 0) {
+        struct sigaction sa = {};
+        sa.sa_handler = SIG_DFL;
+        sigemptyset(&sa.sa_mask);
+        for (size_t i = 0; i < count; ++i) sigaction(defaults[i], &sa, nullptr);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(path, argv, envp);
+        exec_error = errno;
+        _exit(127);
+    }
+    int error = child < 0 ? errno : exec_error;
+    if (child > 0 && error != 0) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    *pid = error == 0 ? child : 0;
+    return error;
+}
+#else
+int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
     sigset_t defaults, none;
@@ -97,14 +153,24 @@ int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int error = posix_spawn(pid, program.c_str(), nullptr, &attr, argv, envp);
+    posix_spawnattr_destroy(&attr);
+    return error;
+}
+#endif
+
+// Starts the child and waits for it; 0 and its wait status, or a host errno.
+int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
+                   std::vector<std::string>& env, int* status) {
+    std::vector<char*> argv = pointers_to(args);
+    std::vector<char*> envp = pointers_to(env);
 
     flush_output();
     internal::terminal_user_mode();
     internal::prepare_stdin_for_child();
     term::child_begins();
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
+    int error = start_child(program, argv.data(), envp.data(), &pid);
     term::child_started(error == 0 ? pid : 0);
     if (error == 0) error = wait_for_end(pid, status);
     term::child_ends(); // also after a start that failed

@@ -103,7 +103,7 @@ HARD_CASE(processes_descriptors_and_zombies, 60) {
 // executable, children killed by signals, through installed names and the
 // command processor. The shell's descriptors and children are checked as
 // it goes, its peak memory at the end. The shell and its children share one
-// CPU: a child started by posix_spawn runs in the shell's memory until its
+// CPU: a child started by vfork runs in the shell's memory until its
 // exec, and the kernel's per-CPU counts of resident pages, read while a
 // child on another CPU has not yet folded its own in, would add pages
 // to VmHWM that the shell never held.
