@@ -236,8 +236,14 @@ bool take_over(int fd) {
     shell_settings.c_oflag &= ~OPOST;
     shell_settings.c_cc[VMIN] = 1;
     shell_settings.c_cc[VTIME] = 0;
+    // Only control-C (the break) and the job-control stop are signals while
+    // the shell works; control-\ waits in the input as the key it is.
+    shell_settings.c_cc[VQUIT] = _POSIX_VDISABLE;
     read_settings = shell_settings;
     read_settings.c_lflag &= ~ISIG;
+    // While a key is awaited every byte is a key, control-S and control-Q
+    // too; while the shell writes they still pause and resume its output.
+    read_settings.c_iflag &= ~IXON;
 
     current_mode = ModeUser;
     term_fd = copy;

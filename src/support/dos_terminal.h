@@ -5,9 +5,11 @@
 //   user   its own settings, as saved at start (while a child runs, at exit)
 //   shell  no echo, no canonical input, no IEXTEN, no input CR/NL
 //          translation (Enter arrives as 13), no output post-processing (the
-//          shell writes CR LF itself), ISIG on (control-C raises SIGINT)
-//   read   shell mode with ISIG off (control-C arrives as byte 3), only
-//          while 07h blocks for a byte
+//          shell writes CR LF itself), ISIG on (control-C raises SIGINT,
+//          control-Z stops; control-\ raises nothing)
+//   read   shell mode with ISIG and IXON off (control-C arrives as byte 3,
+//          control-S and control-Q as bytes), only while 07h blocks for a
+//          byte
 #pragma once
 
 namespace dos::term {

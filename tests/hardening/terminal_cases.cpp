@@ -3,10 +3,12 @@
 // Each case runs the shell many times over on one pty, a foreground job of
 // the driver's session, and compares the terminal's settings and the file
 // status flags of its open file with what they were before the first run.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include "harness.h"
 #include "shell_run.h"
@@ -190,6 +192,47 @@ HARD_CASE(terminal_keys_while_a_child_runs, 60) {
                        status_text(status).c_str());
             expect_restored(t, key.name);
         }
+    }
+}
+
+// With the terminal's own flow control and quit key on: control-S and
+// control-Q at the prompt are keys the editor refuses (a bell each), not a
+// pause of the output; control-\ typed while the shell works waits as a key
+// instead of ending the shell.
+HARD_CASE(terminal_keys_the_shell_reads, 60) {
+    Terminal t = controlling_terminal();
+    const struct termios& user = t.user.settings;
+    HARD_CHECK((user.c_iflag & IXON) != 0 && user.c_cc[VQUIT] == 0x1c,
+               "the test terminal has no flow control or quit key");
+    for (int i = 0; i < options().repeat / 2 + 1; ++i) {
+        Shell sh(plain(), &t);
+        at_prompt(sh, t);
+        size_t from = sh.output().size();
+        sh.type("writeni a\x13\x11" "b\r");
+        size_t at = sh.wait_output("\r\nab\r\n", from);
+        std::string echo = sh.output().substr(from, at - from);
+        HARD_CHECK(std::count(echo.begin(), echo.end(), '\a') == 2,
+                   "control-S and control-Q did not each ring the bell: %s", echo.c_str());
+
+        sh.run_line("def spin :top goto top");
+        sh.type("spin\r");
+        sleep_ms(30);
+        sh.type("\x1c");
+        sleep_ms(50);
+        int status = 0;
+        HARD_CHECK(waitpid(sh.pid(), &status, WNOHANG) == 0, "control-\\ ended the busy shell: %s",
+                   status_text(status).c_str());
+        from = sh.output().size();
+        sh.type("\x03");
+        sh.wait_output("Terminate Macro", from);
+        sh.wait_idle(); // the question drops what was typed before it
+        sh.type("y");
+        sh.wait_idle();
+        sh.type("exit\r");
+        status = sh.wait_exit();
+        HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "exit after the keys: %s",
+                   status_text(status).c_str());
+        expect_restored(t, "control-S, control-Q and control-\\");
     }
 }
 
