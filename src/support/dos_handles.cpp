@@ -54,9 +54,11 @@ namespace internal {
 
 // Opens a host file for the layer: translated name, fault seam, close-on-exec
 // (a handle becomes a child's only by force_duplicate onto 0 or 1). A
-// directory is refused, as DOS refuses to open one. 0 or a host errno.
+// directory is refused, as DOS refuses to open one. The output held so far
+// is written first. 0 or a host errno.
 int open_host_file(const char* name, int flags, int* fd) {
     if (fault_hit(Fault::Open)) return injected_open_error;
+    flush_output(); // an open may wait (a FIFO): what was written is seen first
     std::string host;
     if (int error = translate_path(name, host)) return untranslatable_name(error);
     int opened;

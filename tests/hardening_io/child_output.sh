@@ -93,4 +93,27 @@ done
 # The two runs differ only in their directories' names.
 cmp -s <(sed "s|$WORK/file|<dir>|g" "$WORK/file/out") <(sed "s|$WORK/pipe|<dir>|g" "$WORK/pipe/out") ||
     fail "the output through a pipe differs from the output into a file"
+
+# An open that waits (a FIFO nobody reads yet): what the shell wrote before
+# it is out while the shell waits.
+mkdir -p "$WORK/fifo" && mkfifo "$WORK/fifo/ff"
+(
+    cd "$WORK/fifo" || exit 1
+    { printf 'writeln before the wait\nwrite x >ff\nexit\n'; sleep 2; } | run_hob >out 2>err
+    echo "exit status $?" >status
+) &
+waiter=$!
+seen=no
+for _ in $(seq 1 100); do
+    if grep -q "before the wait" "$WORK/fifo/out" 2>/dev/null; then
+        seen=yes
+        break
+    fi
+    sleep 0.02
+done
+cat "$WORK/fifo/ff" >"$WORK/fifo/got"
+wait "$waiter"
+[ "$seen" = yes ] || fail "fifo: the text before a waiting open was not out while it waited"
+expect_file "$WORK/fifo/got" "x " "fifo: the redirected text"
+expect_file "$WORK/fifo/status" "exit status 0"$'\n' "fifo: the session ends normally"
 finish
