@@ -208,7 +208,8 @@ HARD_CASE(terminal_keys_the_shell_reads, 60) {
         Shell sh(plain(), &t);
         at_prompt(sh, t);
         size_t from = sh.output().size();
-        sh.type("writeni a\x13\x11" "b\r");
+        sh.type("writeni a\x13\x11"
+                "b\r");
         size_t at = sh.wait_output("\r\nab\r\n", from);
         std::string echo = sh.output().substr(from, at - from);
         HARD_CHECK(std::count(echo.begin(), echo.end(), '\a') == 2,
