@@ -6,7 +6,9 @@
 // only while a read blocks. When ESC arrives, the rest of a sequence that is
 // already there or comes within gather_timeout_ms of the byte before is
 // gathered; the sequences of today's terminals become the bytes of the keys
-// the shell knows (dos_keyseq.cpp), every other byte passes unchanged.
+// the shell knows (dos_keyseq.cpp), a whole sequence of a key the shell has
+// no use for (control-right, F5, ...) becomes one refused key (a bell)
+// instead of text in the line, and every other byte passes unchanged.
 //
 // From a file or pipe, handle 0 is a host text stream: LF and CR LF each
 // arrive as one CR, a lone CR stays CR. Nothing is read past the byte that is
@@ -173,26 +175,81 @@ int gathered_terminal_byte() {
     return terminal_byte(gather_timeout_ms);
 }
 
+// The shape of the bytes after ESC as a terminal's key sequence: a control
+// sequence (ESC [, parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, a
+// final byte 40h-7Eh), the linux console's ESC [ [ and a letter, or SS3
+// (ESC O and one byte).
+enum class Shape { Partial, Whole, Other };
+
+Shape sequence_shape(const unsigned char* seq, size_t n) {
+    if (n < 3) return n == 2 && (seq[1] == '[' || seq[1] == 'O') ? Shape::Partial : Shape::Other;
+    auto final_byte = [](unsigned char c) { return c >= 0x40 && c <= 0x7E; };
+    if (seq[1] == 'O') return n == 3 && final_byte(seq[2]) ? Shape::Whole : Shape::Other;
+    if (seq[1] != '[') return Shape::Other;
+    if (seq[2] == '[') {
+        if (n == 3) return Shape::Partial;
+        return n == 4 && final_byte(seq[3]) ? Shape::Whole : Shape::Other;
+    }
+    bool intermediate = false;
+    for (size_t i = 2; i < n; ++i) {
+        unsigned char c = seq[i];
+        if (final_byte(c)) return i == n - 1 ? Shape::Whole : Shape::Other;
+        if (c >= 0x30 && c <= 0x3F && !intermediate) continue;
+        if (c < 0x20 || c > 0x3F) return Shape::Other;
+        intermediate = true;
+    }
+    return Shape::Partial;
+}
+
+// The sequences the shell's key decoder reads itself.
+bool decoder_knows(const unsigned char* seq, size_t n) {
+    static constexpr std::string_view known[] = {"\x1b[A",  "\x1b[B",  "\x1b[C",
+                                                 "\x1b[D",  "\x1b[3~", "\x1b[4~",
+                                                 "\x1b[5~", "\x1b[6~", "\x1b[29~"};
+    std::string_view bytes(reinterpret_cast<const char*>(seq), n);
+    for (std::string_view k : known)
+        if (bytes == k) return true;
+    return false;
+}
+
+// A byte the decoder refuses (a bell): what a whole key sequence becomes
+// that no key of the shell stands for (control-arrows, F2 to F12, shifted
+// keys), so that its bytes are not typed into the line as text.
+constexpr int refused_key = 0x1F;
+
+// Longest unknown sequence gathered whole; a longer one passes as sent.
+constexpr size_t longest_gathered_sequence = 16;
+
 int terminal_key_after_escape() {
-    char seq[longest_key_sequence];
+    unsigned char seq[longest_gathered_sequence];
     size_t n = 0;
-    seq[n++] = static_cast<char>(esc);
+    seq[n++] = esc;
+    bool translatable = true;
     for (;;) {
-        std::string_view key;
-        SequenceMatch m = match_key_sequence(std::string_view(seq, n), &key);
-        if (m == SequenceMatch::Whole) {
-            key_rest_used = key.size() - 1;
-            std::memcpy(key_rest, key.data() + 1, key_rest_used);
-            key_rest_next = 0;
-            return static_cast<unsigned char>(key[0]);
+        if (translatable) {
+            std::string_view key;
+            SequenceMatch m =
+                match_key_sequence(std::string_view(reinterpret_cast<char*>(seq), n), &key);
+            if (m == SequenceMatch::Whole) {
+                key_rest_used = key.size() - 1;
+                std::memcpy(key_rest, key.data() + 1, key_rest_used);
+                key_rest_next = 0;
+                return static_cast<unsigned char>(key[0]);
+            }
+            translatable = m == SequenceMatch::Prefix;
         }
-        if (m == SequenceMatch::None || n == sizeof seq) break;
+        Shape shape = sequence_shape(seq, n);
+        if (shape == Shape::Whole && !translatable) {
+            if (decoder_knows(seq, n)) break;
+            return refused_key;
+        }
+        if ((shape == Shape::Other && !translatable) || n == sizeof seq) break;
         int ch = gathered_terminal_byte();
         if (ch < 0) break;
-        seq[n++] = static_cast<char>(ch);
+        seq[n++] = static_cast<unsigned char>(ch);
     }
     // Not a sequence to translate: the ESC now, the rest for the next calls.
-    push_front(seq + 1, n - 1);
+    push_front(reinterpret_cast<char*>(seq) + 1, n - 1);
     return esc;
 }
 

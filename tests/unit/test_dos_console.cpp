@@ -324,12 +324,21 @@ TEST_F(TerminalTest, KeySequencesOfTodaysTerminalsBecomeTheKeysTheShellKnows) {
         {"\x1b[A", "\x1b[A"},
         {"\x1b[3~", "\x1b[3~"},
         {"\x1b[29~", "\x1b[29~"},
-        {"\x1b[2x", "\x1b[2x"},
         {"\x1bx", "\x1bx"},
         {"\x1b\x1bOP", "\x1b\0\x3B"s},
         {"\x1bO\x1b[H", "\x1bO\0\x47"s},
+        {"\x1b[[\x1b[A", "\x1b[[\x1b[A"},
         {"ab\r\x7f", "ab\r\x7f"},
-        {"\x1b[1;5H", "\x1b[1;5H"},
+        // A whole sequence of a key the shell has no use for: one refused
+        // byte, not its text.
+        {"\x1b[2x", "\x1f"},
+        {"\x1b[1;5H", "\x1f"},
+        {"\x1b[1;5C", "\x1f"},
+        {"\x1b[15~", "\x1f"},
+        {"\x1b[24;2~", "\x1f"},
+        {"\x1bOQ", "\x1f"},
+        {"\x1b[[B", "\x1f"},
+        {"\x1b[200~", "\x1f"},
     };
     start(false);
     for (const KeyCase& c : cases) {

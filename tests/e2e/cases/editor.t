@@ -158,6 +158,20 @@ out:
 |
 |hob>
 
+#### a whole key sequence of a key the shell has no use for rings once and types nothing
+# control-right, F2, F5, the linux console's F2, shift-up
+args: -mnothing
+keys: writeln a\e[1;5Cb\eOQc\e[15~d\e[[Be\e[1;2Af<enter>
+bells: 5
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln abcdef
+|abcdef
+|
+|hob>
+
 #### with no history yet, up rings and page up shows the empty new line
 args: -mnothing
 keys: <up><pgup>writeln a<enter>
