@@ -237,6 +237,7 @@ void terminal_user_mode() {
 }
 void terminal_shell_mode() {
     term::shell_mode();
+    note_keys_typed_during_child();
 }
 
 } // namespace internal

@@ -151,9 +151,17 @@ int read_byte(int timeout_ms) {
     }
 }
 
+// Keys typed while a child ran, still in the terminal: the user's mode read
+// them, and its ICRNL made each Enter a LF, which the shell would refuse.
+size_t typed_during_child = 0;
+
 int terminal_byte(int timeout_ms) {
     int ch = read_byte(timeout_ms);
     if (ch == end_of_stream) end_of_input();
+    if (ch >= 0 && typed_during_child > 0) {
+        --typed_during_child;
+        if (ch == '\n') ch = '\r';
+    }
     return ch;
 }
 
@@ -467,6 +475,15 @@ void prepare_stdin_for_child() {
 
 void push_input(const char* data, size_t size) {
     push_front(data, size);
+}
+
+void note_keys_typed_during_child() {
+    typed_during_child = 0;
+    int waiting = 0;
+    if (stdin_is_terminal && term::user_mode_turns_enter_into_lf() &&
+        ioctl(0, FIONREAD, &waiting) == 0 && waiting > 0) {
+        typed_during_child = static_cast<size_t>(waiting);
+    }
 }
 
 } // namespace internal

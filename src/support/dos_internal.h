@@ -21,6 +21,9 @@ void terminal_user_mode();
 void terminal_shell_mode();
 // Before a child runs: moves handle 0 back over input the layer read ahead.
 void prepare_stdin_for_child();
+// After a child ran, with the terminal in the shell's mode again: notes the
+// keys typed meanwhile (read in the user's mode).
+void note_keys_typed_during_child();
 // The host file of handle 0 or 1 as it was at start (the "con" device).
 int original_handle(int handle);
 // Bytes straight to the terminal the program started on (the video BIOS).

@@ -265,6 +265,11 @@ bool active() {
     return term_fd >= 0;
 }
 
+bool user_mode_turns_enter_into_lf() {
+    return active() && (saved_settings.c_iflag & ICRNL) != 0 &&
+           (saved_settings.c_iflag & IGNCR) == 0;
+}
+
 bool is_terminal(int fd) {
     if (term_fd < 0) return false;
     struct stat st;

@@ -23,6 +23,9 @@ bool take_over(int fd);
 void release();
 // True while a terminal is taken over.
 bool active();
+// True when the user's own mode turns a typed CR into a LF (ICRNL): keys
+// typed while a child ran reach the shell so.
+bool user_mode_turns_enter_into_lf();
 // True when fd refers to the terminal taken over.
 bool is_terminal(int fd);
 

@@ -93,6 +93,11 @@ int action(const std::string& name, const std::vector<std::string>& args) {
     if (name == "exit") return static_cast<int>(n & 0xFF);
     if (name == "true") return 0;
     if (name == "hold") return hold();
+    if (name == "doze") { // n milliseconds
+        say("dozing\n");
+        usleep(static_cast<useconds_t>(n) * 1000);
+        return 0;
+    }
     if (name == "nap") {
         say("napping\n");
         sleep(10);

@@ -237,6 +237,31 @@ HARD_CASE(terminal_keys_the_shell_reads, 60) {
     }
 }
 
+// A line typed ahead while a child runs is read by the terminal in the
+// user's mode, whose ICRNL makes its Enter a LF: it still runs as typed
+// once the child has ended, and rings no bell.
+HARD_CASE(terminal_line_typed_while_a_child_runs, 60) {
+    Terminal t = controlling_terminal();
+    HARD_CHECK((t.user.settings.c_iflag & ICRNL) != 0, "the test terminal has no ICRNL");
+    for (int i = 0; i < options().repeat / 2 + 1; ++i) {
+        Shell sh(plain(), &t);
+        at_prompt(sh, t);
+        sh.type("zdoze 300\r");
+        size_t from = sh.wait_output("dozing");
+        sh.type("writeln ahead\r");
+        size_t at = sh.wait_output("\r\nahead\r\n", from);
+        std::string seen = sh.output().substr(from, at - from);
+        HARD_CHECK(seen.find('\a') == std::string::npos, "the line typed ahead rang: %s",
+                   seen.c_str());
+        sh.wait_idle();
+        sh.type("exit\r");
+        int status = sh.wait_exit();
+        HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "exit: %s",
+                   status_text(status).c_str());
+        expect_restored(t, "a line typed while a child ran");
+    }
+}
+
 // SIGTSTP at the prompt stops the shell with the terminal back; SIGCONT
 // resumes it in its own mode, and it goes on reading lines. Every other time
 // it is first continued in the background (as "bg" does): the terminal is
