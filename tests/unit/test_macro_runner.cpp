@@ -169,6 +169,8 @@ TEST_F(SampleMacroFile, MacrosRun) {
     shell::copy_bounded(shell::macro_file(), shell::macro_file_size, path().c_str());
     EXPECT_EQ(run("greet"), "Hello, whoever you are.\r\n");
     EXPECT_EQ(run("greet Ann and Bob"), "Hello, Ann and Bob!\r\n");
+    // What the user typed is shown as typed: no write escapes in c:\temp.
+    EXPECT_EQ(run("greet c:\\temp\\new"), "Hello, c:\\temp\\new!\r\n");
     EXPECT_EQ(run("each a b"), "- a \r\n- b \r\n");
     std::string file = write_file("f.txt", "x");
     std::string there = "there " + dir_ + " " + file + " " + dir_ + "/none";
