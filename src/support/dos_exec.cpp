@@ -94,18 +94,26 @@ constexpr int caught_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,   SIGTRAP
 // The signals the child gets back to their default action: those above and
 // every one ignored when the shell started, except SIGHUP then (nohup).
 // Every other signal is at its default already, and the exec resets a
-// caught one. The list is made before the start, so that the child only
-// makes system calls.
-size_t child_default_list(int* list, size_t room) {
-    size_t used = 0;
-    for (int sig = 1; sig < 65 && used < room; ++sig) {
-        bool caught = false;
-        for (int c : caught_signals) caught = caught || c == sig;
-        bool ignored = term::ignored_at_start(sig);
-        if (sig == SIGHUP && ignored) continue;
-        if (caught || ignored) list[used++] = sig;
-    }
-    return used;
+// caught one. Both sets are fixed from the start, so the list is made once,
+// before the first child, which then only makes system calls.
+struct DefaultList {
+    int signals[64];
+    size_t count = 0;
+};
+
+const DefaultList& child_default_list() {
+    static const DefaultList list = [] {
+        DefaultList made;
+        for (int sig = 1; sig < 65 && made.count < 64; ++sig) {
+            bool caught = false;
+            for (int c : caught_signals) caught = caught || c == sig;
+            bool ignored = term::ignored_at_start(sig);
+            if (sig == SIGHUP && ignored) continue;
+            if (caught || ignored) made.signals[made.count++] = sig;
+        }
+        return made;
+    }();
+    return list;
 }
 
 // vfork: the child runs in the shell's memory (the shell waits) until its
@@ -114,8 +122,8 @@ size_t child_default_list(int* list, size_t room) {
 // only the signals that need it. 0 and the pid, or the host errno of a
 // start or exec that failed (the child then has ended and been reaped).
 int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
-    int defaults[64];
-    size_t count = child_default_list(defaults, 64);
+    const int* defaults = child_default_list().signals;
+    size_t count = child_default_list().count;
     sigset_t all, before, none;
     sigfillset(&all);
     sigemptyset(&none);
