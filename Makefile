@@ -4,44 +4,82 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_CXX   ?= clang++
 JOBS       ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+# make install: below $(DESTDIR)$(PREFIX) (make install PREFIX=$HOME/.local).
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 # make fuzz: FUZZ_SECONDS per target (FUZZ_SECONDS=3600 make fuzz), just the
 # targets named in FUZZ_TARGET (FUZZ_TARGET=options make fuzz), FUZZ_JOBS
 # processes each.
 FUZZ_SECONDS ?= 300
 FUZZ_TARGET  ?=
 FUZZ_JOBS    ?= 1
+export FUZZ_CXX
 
-.PHONY: all build run test test-plain test-asan fuzz-build fuzz fuzz-smoke bench clean
+.PHONY: all build shell run install uninstall package test test-plain test-asan \
+	fuzz-build fuzz fuzz-smoke bench clean need-build need-test need-fuzz
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
+# Each names the tools its targets need and cannot find, with their Debian
+# packages, before CMake or the compiler fails on them.
+need-build:
+	@tools/prerequisites.sh build
+need-test:
+	@tools/prerequisites.sh test
+need-fuzz:
+	@tools/prerequisites.sh fuzz
+
+$(BUILD)/CMakeCache.txt: | need-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
+# The shell and every test.
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The shell alone.
+shell: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target hob -j $(JOBS)
+
+run: shell
 	./$(BUILD)/hob
+
+install: shell
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The files install puts there (cmake/install.cmake), and the sample's
+# directory once it is empty.
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/hob" "$(DESTDIR)$(PREFIX)/share/man/man1/hob.1" \
+		"$(DESTDIR)$(PREFIX)/share/hob/macros.hob"
+	rmdir "$(DESTDIR)$(PREFIX)/share/hob" 2>/dev/null || true
+
+# A Debian package of the release build, left in $(BUILD).
+package: shell
+	cd $(BUILD) && cpack -G DEB
 
 test: test-plain test-asan fuzz-smoke
 
-test-plain: build
+# A build configured while GoogleTest was missing has no tests: configure
+# it again now that the tools are there.
+test-plain: need-test
+	@test -f $(BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
 
-$(ASAN_BUILD)/CMakeCache.txt:
+$(ASAN_BUILD)/CMakeCache.txt: | need-build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHOB_SANITIZE=ON
 
-test-asan: $(ASAN_BUILD)/CMakeCache.txt
+test-asan: need-test $(ASAN_BUILD)/CMakeCache.txt
+	@test -f $(ASAN_BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure
 
-$(FUZZ_BUILD)/CMakeCache.txt:
+$(FUZZ_BUILD)/CMakeCache.txt: | need-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOB_FUZZ=ON -DHOB_TESTS=OFF \
 		-DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
 
-fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build: need-fuzz $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) --target hob_fuzz -j $(JOBS)
 
 fuzz: fuzz-build
