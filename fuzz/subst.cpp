@@ -27,6 +27,7 @@
 
 #include "common/harness.h"
 #include "names/environment.h"
+#include "names/names_commands.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "shell/words.h"

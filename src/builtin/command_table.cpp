@@ -8,6 +8,7 @@
 #include "console/con_output.h"
 #include "macro/macro_commands.h"
 #include "names/logical_names.h"
+#include "names/names_commands.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 

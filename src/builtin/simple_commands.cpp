@@ -11,7 +11,7 @@
 #include "launch/dos_errors.h"
 #include "shell/keyword.h"
 #include "shell/redirection.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 #include "support/dos_memory.h"
 #include "support/dos_regs.h"

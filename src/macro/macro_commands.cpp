@@ -14,7 +14,7 @@
 #include "console/con_output.h"
 #include "macro/macro_store.h"
 #include "shell/keyword.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 
 namespace macro {

@@ -5,10 +5,9 @@
 
 #include <cstring>
 
-#include "builtin/command_table.h"
 #include "console/con_output.h"
 #include "shell/keyword.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 #include "support/dos_exec.h"
 #include "support/dos_memory.h"
@@ -147,37 +146,6 @@ int env_set(char* name, const char* value) {
     *p = 0;
     end = p;
     return 0;
-}
-
-void eset(const char* text) {
-    const char* p = shell::skip_blanks(text);
-    if (*p == 0) {
-        for (const char* entry = base; *entry != 0 && shell::status_word() == 0;
-             entry += std::strlen(entry) + 1) {
-            console::con_printf("%s\n", entry);
-        }
-        return;
-    }
-    const char* equals = std::strchr(p, '=');
-    // No "=", or nothing before it: a variable needs a name.
-    if (equals == nullptr || equals == p) {
-        builtin::complain();
-        return;
-    }
-    char name[eset_name_size];
-    size_t n = static_cast<size_t>(equals - p);
-    if (n >= sizeof name) {
-        shell::raise_status(1015);
-        console::con_printf("HOB Error:  variable name longer than %d characters\n",
-                            static_cast<int>(sizeof name - 1));
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) name[i] = shell::fold_upper(p[i]);
-    name[n] = 0;
-    char value[shell::line_size];
-    shell::copy_bounded(value, sizeof value, equals + 1);
-    if (std::strcmp(name, "PATH") == 0) fold_upper_in_place(value);
-    env_set(name, value);
 }
 
 uint16_t env_segment() { return segment; }

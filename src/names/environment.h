@@ -9,7 +9,6 @@ namespace names {
 
 constexpr size_t env_area_size = 2016; // 2,001 bytes of room and alignment
 constexpr size_t env_room = 2001;
-constexpr size_t eset_name_size = 80;  // names of up to 79 characters
 
 // Builds the block: a copy of the parent's, or a fresh one holding
 // MFILE=<macro file> (option -p, or no parent environment).
@@ -26,9 +25,6 @@ const char* env_lookup(const char* name);
 // name holds "=" (code 1018): then a message is printed and the block is
 // unchanged (the old entry kept).
 int env_set(char* name, const char* value);
-
-// The `eset` statement with the text after its keyword.
-void eset(const char* text);
 
 uint16_t env_segment();
 // The first entry of the block (entries follow each other to the empty one).

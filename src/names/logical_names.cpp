@@ -14,11 +14,9 @@
 
 #include <cstring>
 
-#include "builtin/command_table.h"
 #include "console/con_output.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
-#include "shell/words.h"
 #include "support/dos_memory.h"
 
 namespace names {
@@ -30,14 +28,12 @@ static_assert(sizeof delimiters - 1 == 9);
 
 constexpr size_t word_size = 66;     // a word of 65 characters
 constexpr size_t wildcard_size = 82; // a wildcard result of 81
-constexpr size_t value_size = 82;    // a `set` value of 81
 // Passes of one expansion; a chain of up to 15 names still resolves, since
 // the last pass must find nothing to change.
 constexpr int max_passes = 16;
 
 constexpr int code_loop = 1016;
 constexpr int code_too_long = 1017;
-constexpr int code_value_too_long = 3004;
 
 char* lname_base = nullptr;
 char* lname_end = nullptr;
@@ -255,60 +251,6 @@ const char* lname_next(int flag) {
     const char* entry = lname_cursor;
     lname_cursor += entry_size(entry);
     return entry;
-}
-
-// set NAME deletes; set NAME ' defines the empty value; set NAME WORDS...
-// defines the words joined by single blanks. A value longer than its store is
-// refused and the old definition kept; a full table loses the definition
-// without a word.
-void set_cmd(int count, char** words) {
-    if (count < 2) {
-        builtin::complain();
-        return;
-    }
-    if (count == 2) {
-        lname_define(words[1], nullptr);
-        return;
-    }
-    char value[value_size];
-    if (words[2][0] == '\'') {
-        value[0] = 0;
-    } else {
-        // The words from the name on, as a macro's name and arguments; the
-        // vector keeps all its slots, the last one empty.
-        static char empty[] = "";
-        char* shifted[shell::word_slots];
-        for (int i = 0; i < shell::word_slots; ++i) {
-            shifted[i] = i + 1 < shell::word_slots ? words[i + 1] : empty;
-        }
-        if (!shell::subst_args_into(value, sizeof value, "%*", shifted)) {
-            console::con_printf("HOB Error:  value of logical '%s' longer than %d characters\n",
-                                words[1], static_cast<int>(value_size - 1));
-            shell::raise_status(code_value_too_long);
-            return;
-        }
-    }
-    lname_define(words[1], value);
-}
-
-void showl_cmd(int count, char** words) {
-    if (count < 2) {
-        lname_next(0);
-        console::con_puts("logical names:\n");
-        while (shell::status_word() == 0) {
-            const char* entry = lname_next(1);
-            if (entry == nullptr) break;
-            console::con_printf("'%s' = '%s'\n", entry, value_of(entry));
-        }
-        return;
-    }
-    for (int i = 1; i < count && shell::status_word() == 0; ++i) {
-        if (const char* entry = lname_find(words[i])) {
-            console::con_printf("'%s' = '%s'\n", entry, value_of(entry));
-        } else {
-            console::con_printf("hob:  undefined logical '%s'\n", words[i]);
-        }
-    }
 }
 
 void lname_reset() {

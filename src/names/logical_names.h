@@ -25,11 +25,6 @@ char* lname_expand(char* line);
 // flag 0: restart the walk, nullptr; otherwise the next entry or nullptr.
 const char* lname_next(int flag);
 
-// The built-in commands. A `set` value longer than 81 characters is refused
-// (message, code 3004) and the old definition kept.
-void set_cmd(int count, char** words);
-void showl_cmd(int count, char** words);
-
 // Frees the table (for tests).
 void lname_reset();
 

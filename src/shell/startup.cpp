@@ -13,33 +13,15 @@
 #include "names/logical_names.h"
 #include "shell/execute_line.h"
 #include "shell/keyword.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 #include "support/dos_break.h"
 #include "support/dos_console.h"
-#include "support/options.h"
 
 namespace shell {
 namespace {
 
 constexpr const char banner[] = "HOB version 1.1";
-
-uint16_t permanent = 0;
-int16_t lname_bytes = 2048; // read as unsigned: "-l-1" means 65535
-uint16_t ibm = 0;
-char macro_file_store[macro_file_size] = "macros.hob";
-uint16_t no_redirect = 0;
-
-const support::OptionRow option_table[] = {
-    {support::option_word('p', support::OptSwitch), &permanent, "permanent mode", nullptr, 0},
-    {support::option_word('l', support::OptNumber), &lname_bytes,
-     "logical name space allocation", nullptr, 0},
-    {support::option_word('i', support::OptSwitch), &ibm, "Use IBM keyboard and screen", nullptr,
-     0},
-    {support::option_word('m', support::OptTextCopy), macro_file_store, "macro file name",
-     nullptr, macro_file_size},
-    {support::option_word('r', support::OptSwitch), &no_redirect,
-     "disable internal i/o redirection", nullptr, 0},
-};
 
 // Halves the requested size until the table can be had; at 0 it goes on
 // without one.
@@ -58,13 +40,6 @@ void run_startup_line(const char* text) {
 }
 
 } // namespace
-
-bool permanent_mode() { return permanent != 0; }
-uint16_t lname_space() { return static_cast<uint16_t>(lname_bytes); }
-void set_lname_space(uint16_t size) { lname_bytes = static_cast<int16_t>(size); }
-bool ibm_option() { return ibm != 0; }
-bool no_redirection() { return no_redirect != 0; }
-char* macro_file() { return macro_file_store; }
 
 int on_break() {
     install_break_trap();
@@ -86,7 +61,7 @@ void install_break_trap() {
 int start(int argc, char** argv) {
     console::con_puts(banner);
     install_break_trap();
-    support::parse_options(argc, argv, option_table, sizeof option_table / sizeof option_table[0]);
+    parse_settings(argc, argv);
     names::env_init();
     if (ibm_option()) console::set_ibm_mode();
     allocate_logical_names();

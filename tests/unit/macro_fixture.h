@@ -12,7 +12,7 @@
 
 #include "macro/macro_store.h"
 #include "shell/keyword.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 #include "shell/words.h"
 #include "support/dos_console.h"

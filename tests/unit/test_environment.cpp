@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "names/environment.h"
-#include "shell/startup.h"
+#include "names/names_commands.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"

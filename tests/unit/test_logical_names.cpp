@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "names/logical_names.h"
+#include "names/names_commands.h"
 #include "shell/status.h"
 #include "shell/words.h"
 #include "support/dos_console.h"

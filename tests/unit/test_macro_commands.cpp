@@ -6,7 +6,7 @@
 
 #include "macro/macro_commands.h"
 #include "macro/macro_store.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 
 namespace {
