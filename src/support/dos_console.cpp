@@ -7,7 +7,10 @@
 // kept; it is written to handle 1 before every other service and whenever it
 // fills. A write that fails (a full disk, an I/O error, a reader gone) drops
 // the data and marks the fault that take_output_fault reports; it is never
-// retried in a loop. Bytes that reach the terminal of the start pass through
+// retried in a loop. When handle 1 is the console of the start (no
+// redirection of the shell's), the first such failure is also said once on
+// standard error, and an end of the program with code 0 becomes an end
+// with code 1 (console_fault_code). Bytes that reach the terminal of the start pass through
 // the video BIOS's cursor model. While a test captures the output, the sink
 // stands for that terminal (the cursor model follows it too).
 #include "support/dos_console.h"
@@ -31,6 +34,8 @@ constexpr size_t out_capacity = 8192;
 char out_buffer[out_capacity];
 size_t out_used = 0;
 bool output_fault = false;
+// A write to the console failed (said once).
+bool console_fault = false;
 
 std::string* out_sink = nullptr;
 std::string* err_sink = nullptr;
@@ -51,6 +56,22 @@ bool same_file(int a, int b) {
 }
 
 using internal::write_all;
+
+// Handle 1 is the console of the start: the file it had then (or it was
+// closed then, so that nothing written to it can arrive).
+bool writing_to_console() {
+    if (!console_started) return false;
+    return original_fds[1] < 0 || same_file(1, original_fds[1]);
+}
+
+void note_console_fault(int host_errno) {
+    if (console_fault || !writing_to_console()) return;
+    console_fault = true;
+    std::string text = "hob:  output to the console could not all be written (";
+    text += std::strerror(host_errno);
+    text += ")\n";
+    error_write(text);
+}
 
 void put_out(char ch) {
     if (out_used == out_capacity) flush_output();
@@ -74,7 +95,10 @@ void flush_output() {
         return;
     }
     size_t written = write_all(1, out_buffer, size);
-    if (written < size) output_fault = true;
+    if (written < size) {
+        output_fault = true;
+        note_console_fault(errno);
+    }
     if (out_on_screen && written > 0) internal::cursor_track(out_buffer, written);
 }
 
@@ -151,6 +175,7 @@ namespace internal {
 
 void console_init() {
     flush_output();
+    console_fault = false;
     for (int h = 0; h < 2; ++h) {
         if (original_fds[h] >= 0) close(original_fds[h]);
         original_fds[h] = fcntl(h, F_DUPFD_CLOEXEC, 10);
@@ -193,6 +218,11 @@ void screen_write(const char* data, size_t size) {
     int fd = screen_fd >= 0 ? screen_fd : original_handle(1);
     size_t written = write_all(fd, data, size);
     if (written > 0) cursor_track(data, written);
+}
+
+int console_fault_code(int code) {
+    flush_output();
+    return code == 0 && console_fault ? 1 : code;
 }
 
 bool output_fault_take() {

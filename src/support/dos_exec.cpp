@@ -233,9 +233,9 @@ uint16_t child_return_code() {
 }
 
 void terminate(int code) {
-    flush_output();
+    int status = internal::console_fault_code(code & 0xFF);
     term::release();
-    std::exit(code & 0xFF);
+    std::exit(status);
 }
 
 namespace internal {

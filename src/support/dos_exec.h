@@ -37,7 +37,8 @@ int exec(Regs* r);
 uint16_t child_return_code();
 
 // 4Ch: ends the program with the code: flushes output and gives the terminal
-// back in the state it had when the program started.
+// back in the state it had when the program started. Code 0 becomes 1 when
+// output to the console could not all be written.
 [[noreturn]] void terminate(int code);
 
 } // namespace dos

@@ -38,6 +38,9 @@ void flush_before_input();
 // True when output to handle 1 could not all be written since the last call
 // (a full disk, an I/O error); clears the mark.
 bool output_fault_take();
+// The exit code of an end with code: 1 instead of 0 when a write to the
+// console failed (output is flushed first).
+int console_fault_code(int code);
 
 // ---- Control-C ----
 void break_init();

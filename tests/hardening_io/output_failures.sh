@@ -6,7 +6,9 @@
 # inside it (one line, more than a buffer, a child's start), and the
 # console then gets every byte it would have got. A console that cannot be
 # written (full, every write failing, a reader gone) never makes the shell
-# spin: the session runs to its end with one write attempt per flush.
+# spin: the session runs to its end with one write attempt per flush, says
+# once on standard error that its output was lost, and ends with status 1
+# where it would have ended with 0.
 #
 #   output_failures.sh HOB PROBE
 source "$(dirname "$0")/common.sh"
@@ -69,20 +71,40 @@ cmp -s "$WORK/null/out" "$WORK/full/out" ||
     fail "the notices do not come at the end of their lines, before the next prompt"
 
 # ---- A console that cannot be written ---------------------------------------
+# console_notice VAR REASON: the one notice of a console that lost output.
+console_notice() {
+    printf -v "$1" 'hob:  output to the console could not all be written (%s)\r\n' "$2"
+}
+console_notice c_full "No space left on device"
+console_notice c_gone "Broken pipe"
 make_case "$WORK/console-file" /dev/full
 make_case "$WORK/console-full" /dev/full
+make_case "$WORK/console-eof" /dev/full
 make_case "$WORK/console-gone" /dev/full
 (cd "$WORK/console-file" && run_hob <script >out 2>err; echo "exit status $?" >status)
 (cd "$WORK/console-full" && run_hob <script >/dev/full 2>err; echo "exit status $?" >status)
-(cd "$WORK/console-gone" && run_hob <script 2>err | true; echo "exit status ${PIPESTATUS[0]}" >status)
-for d in console-full console-gone; do
-    expect_file "$WORK/$d/status" "exit status 0"$'\n' "$d: the session runs to its end"
+# The same session ended by the end of its input instead of exit.
+(cd "$WORK/console-eof" && sed '$d' script >script.eof &&
+    run_hob <script.eof >/dev/full 2>err; echo "exit status $?" >status)
+# A pipe whose reader has gone before the shell starts: the reader closes
+# its end and only then lets the shell start (through the FIFO go).
+(
+    cd "$WORK/console-gone" && mkfifo go &&
+        { read -r _ <go && run_hob <script 2>err; echo "exit status $?" >status; } |
+        { exec <&-; echo >go; }
+)
+for d in console-full console-eof console-gone; do
+    expect_file "$WORK/$d/status" "exit status 1"$'\n' "$d: the session runs to its end, status 1"
     expect_file "$WORK/$d/good.txt" "ok "$'\r\n' "$d: a redirection still gets its output"
-    expect_file "$WORK/$d/err" "$n$n$n$n" "$d: only the redirections are reported"
 done
+expect_file "$WORK/console-full/err" "$c_full$n$n$n$n" "console-full: the console once, then the redirections"
+expect_file "$WORK/console-eof/err" "$c_full$n$n$n$n" "console-eof: the console once, then the redirections"
+expect_file "$WORK/console-gone/err" "$c_gone$n$n$n$n" "console-gone: the console once, then the redirections"
+expect_file "$WORK/console-file/status" "exit status 0"$'\n' "a good console: status 0"
+expect_file "$WORK/console-file/err" "$n$n$n$n" "a good console: only the redirections are reported"
 make_case "$WORK/all-full" /dev/full
 (cd "$WORK/all-full" && run_hob <script >/dev/full 2>/dev/full; echo "exit status $?" >status)
-expect_file "$WORK/all-full/status" "exit status 0"$'\n' "output and error both full"
+expect_file "$WORK/all-full/status" "exit status 1"$'\n' "output and error both full"
 
 if ! strace_works; then
     echo "SKIPPED in part: strace is not installed or cannot trace here;" \
@@ -108,7 +130,7 @@ full_writes=$(count_writes "$WORK/count-full/trace")
 make_case "$WORK/all-eio" /dev/null
 (cd "$WORK/all-eio" && run_hob strace -o trace -e trace=write -e inject=write:error=EIO \
     <script >out 2>err; echo "exit status $?" >status)
-expect_file "$WORK/all-eio/status" "exit status 0"$'\n' "every write failing"
+expect_file "$WORK/all-eio/status" "exit status 1"$'\n' "every write failing"
 eio_writes=$(count_writes "$WORK/all-eio/trace")
 [ "$eio_writes" -le "$file_writes" ] ||
     fail "failing writes were tried $eio_writes times where $file_writes writes do the work"
