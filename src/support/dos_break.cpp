@@ -110,6 +110,10 @@ void break_init() {
     if (!term::ignored_at_start(SIGINT)) catch_sigint();
 }
 
+bool break_is_pending() {
+    return break_pending != 0;
+}
+
 void deliver_pending_break() {
     if (!break_pending) return;
     break_pending = 0;

@@ -1,9 +1,9 @@
 // Giving handles 0 and 1 back to the console they had at start.
 #include <cerrno>
-#include <unistd.h>
 
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 
 namespace dos {
@@ -12,11 +12,7 @@ int return_to_console(int handle) {
     if (handle < 0 || handle > 1) return EBADF;
     flush_output();
     int original = internal::original_handle(handle);
-    if (original != handle) {
-        while (::dup2(original, handle) < 0) {
-            if (errno != EINTR) return errno;
-        }
-    }
+    if (original != handle && host::dup2(original, handle) < 0) return errno;
     internal::handles_changed(handle);
     return 0;
 }

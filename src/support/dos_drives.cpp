@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/dos_files.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 
 namespace dos {
@@ -110,21 +111,13 @@ bool name_exists(const std::string& path) {
 // The entry of directory whose name equals name but for letter case; of
 // several, the first in byte order, so that the choice never depends on the
 // order the directory happens to list them in.
-// An interrupted open or read of the directory (EINTR) is made again, so
-// that a signal never makes a name that exists look new.
+// An interrupted open or read of the directory is made again (the host
+// wrapper), so that a signal never makes a name that exists look new.
 bool find_folded(const std::string& directory, const std::string& name, std::string& found) {
-    DIR* dir;
-    do dir = ::opendir(directory.c_str());
-    while (!dir && errno == EINTR);
+    DIR* dir = host::open_dir(directory.c_str());
     if (!dir) return false;
     bool any = false;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            if (errno == EINTR) continue; // the directory's position is unchanged
-            break;
-        }
+    while (const dirent* entry = host::next_entry(dir)) {
         std::string_view candidate = entry->d_name;
         if (!equal_folded(candidate, name)) continue;
         if (!any || candidate < found) found.assign(candidate);

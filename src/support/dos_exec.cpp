@@ -31,6 +31,7 @@
 #include "support/dos_console.h"
 #include "support/dos_exec_args.h"
 #include "support/dos_files.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 #include "support/dos_memory.h"
 #include "support/dos_terminal.h"
@@ -73,13 +74,9 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 // forgotten (child_ends) before the system may give it to another process.
 int wait_for_end(pid_t pid, int* status) {
     siginfo_t info;
-    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
-        if (errno != EINTR) return errno;
-    }
+    if (host::wait_id(pid, &info, WEXITED | WNOWAIT) != 0) return errno;
     term::child_ends();
-    while (waitpid(pid, status, 0) < 0) {
-        if (errno != EINTR) return errno;
-    }
+    if (host::wait_pid(pid, status) < 0) return errno;
     return 0;
 }
 
@@ -142,10 +139,7 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
         _exit(127);
     }
     int error = child < 0 ? errno : exec_error;
-    if (child > 0 && error != 0) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (child > 0 && error != 0) host::wait_pid(child, nullptr);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     *pid = error == 0 ? child : 0;
     return error;

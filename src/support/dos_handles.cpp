@@ -5,7 +5,7 @@
 //
 // Every open takes its name through translate_path and counts for the Open
 // fault seam. Errors are host errno values: the shell shows the platform's
-// own number. A call that a signal interrupts (EINTR) is made again, so an
+// own number. The calls go through the host wrapper (dos_host_io.h), so an
 // interrupt never loses or repeats a byte, nor fails an open or a wait.
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include "support/dos_console.h"
 #include "support/dos_files.h"
 #include "support/dos_handles.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 
 namespace dos {
@@ -61,10 +62,7 @@ int open_host_file(const char* name, int flags, int* fd) {
     flush_output(); // an open may wait (a FIFO): what was written is seen first
     std::string host;
     if (int error = translate_path(name, host)) return untranslatable_name(error);
-    int opened;
-    do {
-        opened = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-    } while (opened < 0 && errno == EINTR);
+    int opened = host::open(host.c_str(), flags);
     if (opened < 0) return errno;
     struct stat status;
     if (::fstat(opened, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -78,31 +76,20 @@ int open_host_file(const char* name, int flags, int* fd) {
 size_t write_all(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
+        long n = host::write(fd, data + done, size - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             struct pollfd p = {fd, POLLOUT, 0};
-            int ready;
-            do ready = ::poll(&p, 1, write_wait_ms);
-            while (ready < 0 && errno == EINTR);
-            if (ready > 0) continue;
+            if (host::poll(&p, 1, write_wait_ms) > 0) continue;
             errno = EAGAIN;
         }
         if (n == 0) errno = EIO; // nothing taken and no reason given
         break;
     }
     return done;
-}
-
-long read_some(int fd, char* buffer, size_t size) {
-    ssize_t n;
-    do n = ::read(fd, buffer, size);
-    while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
 }
 
 } // namespace internal
@@ -129,11 +116,7 @@ int close_handle(int handle) {
 
 int force_duplicate(int handle, int target) {
     flush_output(); // what was written so far belongs to the old file
-    int result;
-    do {
-        result = ::dup2(handle, target);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) return errno;
+    if (host::dup2(handle, target) < 0) return errno;
     internal::handles_changed(target);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Layer-private: the one way the layer's files open a host file by name, and
-// the read and write loops every descriptor of the layer goes through.
+// the write loop every descriptor of the layer goes through.
 #pragma once
 
 #include <cstddef>
@@ -14,14 +14,10 @@ namespace dos::internal {
 int open_host_file(const char* name, int flags, int* fd);
 
 // Writes as much of data as the descriptor takes: a short write is
-// continued, an interrupted one (EINTR) retried, a descriptor that a child
-// left non-blocking waited on for a while; any other failure (a full disk,
+// continued, an interrupted one retried (the host wrapper), a descriptor
+// that a child left non-blocking waited on for a while; any other failure (a full disk,
 // an I/O error, a reader gone) ends the attempt at once, never retried in a
 // loop. Returns the bytes written; errno tells why when it is short.
 size_t write_all(int fd, const char* data, size_t size);
-
-// One read(2) that an interrupt does not cut short: EINTR is retried.
-// Returns the bytes read, 0 at the end, -1 on another failure (errno set).
-long read_some(int fd, char* buffer, size_t size);
 
 } // namespace dos::internal

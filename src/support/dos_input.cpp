@@ -46,6 +46,7 @@
 
 #include "support/dos_console.h"
 #include "support/dos_exec.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 #include "support/dos_keyseq.h"
 #include "support/dos_terminal.h"
@@ -121,11 +122,8 @@ int pop_ahead() {
 
 // poll(2) on handle 0; the number of ready descriptors, 0 on a timeout.
 int wait_readable(int timeout_ms) {
-    for (;;) {
-        struct pollfd p = {0, POLLIN, 0};
-        int n = poll(&p, 1, timeout_ms);
-        if (n >= 0 || errno != EINTR) return n;
-    }
+    struct pollfd p = {0, POLLIN, 0};
+    return host::poll(&p, 1, timeout_ms);
 }
 
 // One byte of handle 0, -1 when timeout_ms (>= 0) passes first, or
@@ -136,13 +134,12 @@ int read_byte(int timeout_ms) {
     for (;;) {
         if (timeout_ms >= 0 && wait_readable(timeout_ms) == 0) return -1;
         unsigned char ch;
-        ssize_t n = ::read(0, &ch, 1);
+        long n = host::read(0, &ch, 1);
         if (n == 1) {
             if (known_ready > 0) --known_ready;
             return ch;
         }
         known_ready = 0;
-        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (wait_readable(timeout_ms) > 0) continue;
             if (timeout_ms >= 0) return -1;
@@ -167,8 +164,7 @@ int terminal_byte(int timeout_ms) {
 
 void signal_idle() {
     if (sync_fd < 0 || wait_readable(0) != 0) return;
-    while (::write(sync_fd, "R", 1) < 0 && errno == EINTR) {
-    }
+    host::write(sync_fd, "R", 1);
 }
 
 int next_terminal_byte() {
@@ -275,9 +271,7 @@ void look_past_cr() {
     unsigned char ch;
     struct stat st;
     if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
-        ssize_t n;
-        do n = ::read(0, &ch, 1);
-        while (n < 0 && errno == EINTR);
+        long n = host::read(0, &ch, 1);
         if (n == 1 && ch != '\n') lseek(0, -1, SEEK_CUR);
         return;
     }
@@ -285,9 +279,7 @@ void look_past_cr() {
         swallow_lf = true;
         return;
     }
-    ssize_t n;
-    do n = ::read(0, &ch, 1);
-    while (n < 0 && errno == EINTR);
+    long n = host::read(0, &ch, 1);
     if (n == 1 && ch != '\n') stashed = ch;
 }
 

@@ -46,6 +46,8 @@ int console_fault_code(int code);
 void break_init();
 // Called inside 02h and 0Bh: runs the vector's handler for a pending break.
 void deliver_pending_break();
+// True while a control-C waits to be delivered. Async-signal-safe.
+bool break_is_pending();
 
 // ---- Memory ----
 void memory_init(int argc, char** argv, char** envp);

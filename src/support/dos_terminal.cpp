@@ -23,6 +23,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "support/dos_host_io.h"
+
 namespace dos::term {
 namespace {
 
@@ -77,8 +79,7 @@ void set_handler(int sig, void (*handler)(int)) {
 void restore_saved_state() {
     int fd = term_fd;
     if (fd < 0) return;
-    while (tcsetattr(fd, TCSANOW, &saved_settings) != 0 && errno == EINTR) {
-    }
+    host::set_terminal(fd, &saved_settings);
     fcntl(fd, F_SETFL, saved_flags);
 }
 
@@ -88,8 +89,7 @@ void apply(int mode) {
     const struct termios* settings = mode == ModeUser    ? &saved_settings
                                      : mode == ModeShell ? &shell_settings
                                                          : &read_settings;
-    while (tcsetattr(fd, TCSANOW, settings) != 0 && errno == EINTR) {
-    }
+    host::set_terminal(fd, settings);
     // A child may have left the terminal non-blocking; the shell's reads block.
     fcntl(fd, F_SETFL, mode == ModeUser ? saved_flags : saved_flags & ~O_NONBLOCK);
     current_mode = mode;

@@ -14,6 +14,7 @@
 
 #include "support/dos_files.h"
 #include "support/dos_handles.h"
+#include "support/dos_host_io.h"
 
 namespace dos {
 
@@ -41,7 +42,7 @@ namespace {
 // a read error, which ends the file as it would for the C library).
 bool fill(TextFile* file) {
     if (file->next < file->used) return true;
-    long n = internal::read_some(file->fd, file->buffer, sizeof file->buffer);
+    long n = host::read(file->fd, file->buffer, sizeof file->buffer);
     file->next = 0;
     file->used = n > 0 ? static_cast<size_t>(n) : 0;
     return n > 0;

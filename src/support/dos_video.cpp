@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "support/dos_console.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 
 namespace dos {
@@ -358,14 +359,10 @@ bool ask_terminal() {
         struct pollfd wait {
             in, POLLIN, 0
         };
-        int ready = ::poll(&wait, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
+        int ready = host::poll(&wait, 1, static_cast<int>(left));
         if (ready <= 0 || !(wait.revents & POLLIN)) break;
         char byte;
-        ssize_t got;
-        while ((got = ::read(in, &byte, 1)) < 0 && errno == EINTR) {
-        }
-        if (got != 1) break; // one byte at a time: the rest stays queued
+        if (host::read(in, &byte, 1) != 1) break; // one byte at a time: the rest stays queued
         reader.feed(byte);
     }
     reader.give_up_pending();
