@@ -9,6 +9,7 @@
 #include "console/con_output.h"
 #include "console/screen.h"
 #include "launch/dos_errors.h"
+#include "shell/host_syntax.h"
 #include "shell/keyword.h"
 #include "shell/redirection.h"
 #include "shell/settings.h"
@@ -58,8 +59,14 @@ void echo_cmd(int count, char** words) {
     }
 }
 
+// One argument, or one quoted name that may hold blanks: cd "/tmp/my dir".
 void cd_cmd(int count, char** words) {
-    if (count == 2) change_directory(words[1]);
+    char name[shell::line_size];
+    if (shell::quoted_name(words, 1, count, name, sizeof name)) {
+        change_directory(name);
+    } else if (count == 2) {
+        change_directory(words[1]);
+    }
 }
 
 void savdir_cmd(int, char**) {

@@ -22,6 +22,7 @@
 #include "macro/macro_store.h"
 #include "names/logical_names.h"
 #include "names/names_commands.h"
+#include "shell/host_syntax.h"
 #include "shell/keyword.h"
 #include "shell/macro_runner.h"
 #include "shell/redirection.h"
@@ -69,14 +70,15 @@ void remove_leading_white(char* line) {
 Next prepare(Invocation& inv) {
     inv.open_macro = nullptr;
     remove_leading_white(inv.line);
-    if (char* comment = std::strchr(inv.line, '{')) *comment = 0;
+    if (char* comment = find_plain(inv.line, '{')) *comment = 0;
     if (echo_on() && inv.from_caller && inv.line[0] != 0) {
         if (status_word() != 0) return Next::Return;
         console::con_printf("\n<M>%s\n", inv.line);
     }
-    if (std::strchr(inv.line, '|') == nullptr && !output_redirected() && !no_redirection()) {
+    if (find_plain(inv.line, '|') == nullptr && !output_redirected() && !no_redirection()) {
         if (redirect_line(inv.line) != 0) return Next::EndOfLine;
     }
+    if (host_path_first(inv.line)) return Next::CommandProcessor;
     inv.dot = inv.line[0] == '.';
     if (inv.dot) std::memmove(inv.line, inv.line + 1, std::strlen(inv.line));
     // A first word longer than the keyword store is cut to it; the length
@@ -201,7 +203,7 @@ Next dispatch(Invocation& inv, char* caller) {
         return Next::EndOfLine;
     }
     if (int position = builtin::installed_lookup(inv.line)) {
-        if (std::strpbrk(inv.line, "<>|") != nullptr) {
+        if (find_plain(inv.line, '<') || find_plain(inv.line, '>') || find_plain(inv.line, '|')) {
             console::con_puts("(not using installed path due to redirection)");
             return Next::Macro;
         }
@@ -247,6 +249,7 @@ Next command_processor(Invocation& inv) {
 Next run_prepared(Invocation& inv, char* caller) {
     for (;;) {
         Next next = prepare(inv);
+        if (next == Next::CommandProcessor) return command_processor(inv);
         if (next != Next::Continue) return next;
         next = classify(inv);
         if (next == Next::Continue) next = dispatch(inv, caller);

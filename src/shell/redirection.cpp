@@ -1,6 +1,8 @@
 // The shell's own redirection: ">" and ">>" on handle 1, "<" on handle 0,
 // performed around any command and undone at the execution level that made
-// it. "%>" and "%<" escape the first ">" or "<" of a line.
+// it. "%>" and "%<" escape the first ">" or "<" of a line that the shell
+// would perform; those in quote pairs and the command processor's own (2>,
+// >&) are no redirection of the shell's.
 #include "shell/redirection.h"
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 
 #include "console/con_output.h"
 #include "shell/execute_line.h"
+#include "shell/host_syntax.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "support/dos_console.h"
@@ -47,7 +50,7 @@ int take_name(char* from, char* start, const char* stops) {
 void unescape(char* p) { std::memmove(p - 1, p, std::strlen(p) + 1); }
 
 int redirect_output(char* line) {
-    char* gt = std::strchr(line, '>');
+    char* gt = find_redirection(line, '>');
     if (gt == nullptr) return 0;
     if (gt > line && gt[-1] == '%') {
         unescape(gt);
@@ -77,7 +80,7 @@ int redirect_output(char* line) {
 }
 
 int redirect_input(char* line) {
-    char* lt = std::strchr(line, '<');
+    char* lt = find_redirection(line, '<');
     if (lt == nullptr) return 0;
     if (lt > line && lt[-1] == '%') {
         unescape(lt);

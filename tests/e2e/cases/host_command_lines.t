@@ -1,0 +1,182 @@
+# Linux command lines typed as they are: quote pairs keep "{", ">", "<" and
+# "|" for the command processor, a ">" or "<" with a digit or "&" attached is
+# the command processor's, a host path as the first word runs, and cd takes
+# one quoted name.
+
+#### inside a quote pair the comment and redirection characters are plain
+args: -mnothing
+env: COMSPEC=/bin/sh
+file: words.txt
+|alpha beta
+file: arrows.txt
+|x a>b y
+keys: awk '{print $2}' words.txt<enter>
+keys: grep -c "a>b" arrows.txt<enter>
+keys: printf '%%s %%s\\n' 'a|b' "c\<d"<enter>
+keys: writeln "a>b" 'c{d' {a comment<enter>
+keys: writeln it's {a comment}'<enter>
+keys: writeln 'never closed {a comment<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>awk '{print $2}' words.txt
+|beta
+|
+|hob>grep -c "a>b" arrows.txt
+|1
+|
+|hob>printf '%%s %%s\\n' 'a|b' "c<d"
+|a|b c<d
+|
+|hob>writeln "a>b" 'c{d' {a comment
+|"a>b" 'c{d'
+|
+|hob>writeln it's {a comment}'
+|it's
+|
+|hob>writeln 'never closed {a comment
+|'never closed
+|
+|hob>exit
+exit: 0
+file-absent: b"
+file-absent: b
+
+#### the command processor receives the quoted line whole
+args: -mnothing
+env: COMSPEC=${PROBE}
+keys: awk '{print $1}' /etc/hostname >got.txt<enter>
+keys: exit<enter>
+exit: 0
+file-check: got.txt
+|argc=3
+|argv[0]=${PROBE}
+|argv[1]=-c
+|argv[2]=awk '{print $1}' /etc/hostname 
+|cwd=${CASEDIR}
+|env=COMSPEC=${PROBE}
+|env=PATH=/usr/local/bin:/usr/bin:/bin
+|env=HOME=${CASEDIR}
+|env=TERM=xterm
+
+#### a redirection with a digit or & attached is the command processor's
+args: -mnothing
+env: COMSPEC=/bin/sh
+keys: ls /nonexist 2>/dev/null<enter>
+keys: sh -c "echo to-err >&2; echo to-out" 2>err.txt >out.txt<enter>
+keys: sh -c "echo both >&2" >both.txt 2>&1<enter>
+keys: sh -c "echo appended" 2>>err.txt >>out.txt<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>ls /nonexist 2>/dev/null
+|
+|hob>sh -c "echo to-err >&2; echo to-out" 2>err.txt >out.txt
+|
+|hob>sh -c "echo both >&2" >both.txt 2>&1
+|
+|hob>sh -c "echo appended" 2>>err.txt >>out.txt
+|
+|hob>exit
+exit: 0
+file-check: err.txt
+|to-err
+file-check: out.txt
+|to-out
+|appended
+file-check: both.txt
+|both
+file-absent: 2
+
+#### a host path as the first word goes to the command processor
+args: -mnothing
+env: COMSPEC=/bin/sh
+file: top.sh
+|echo top $1
+file: sub/here.sh
+|echo here $1 in "$(basename "$PWD")"
+chmod: top.sh 755
+chmod: sub/here.sh 755
+keys: /bin/echo from bin<enter>
+keys: ./top.sh one<enter>
+keys: cd sub<enter>
+keys: ./here.sh two<enter>
+keys: ../top.sh three<enter>
+keys: ~/top.sh four<enter>
+keys: /bin/echo into a file >echo.txt<enter>
+keys: ./missing.sh<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>/bin/echo from bin
+|from bin
+|
+|hob>./top.sh one
+|top one
+|
+|hob>cd sub
+|
+|hob>./here.sh two
+|here two in sub
+|
+|hob>../top.sh three
+|top three
+|
+|hob>~/top.sh four
+|top four
+|
+|hob>/bin/echo into a file >echo.txt
+|
+|hob>./missing.sh
+|
+|hob>exit
+exit: 0
+file-check: sub/echo.txt
+|into a file
+
+#### cd takes one quoted name
+args: -mnothing
+env: COMSPEC=/bin/sh
+dir: my dir
+dir: two  blanks
+keys: cd "my dir"<enter>
+keys: com pwd<enter>
+keys: cd ..<enter>
+keys: cd 'two  blanks'<enter>
+keys: com pwd<enter>
+keys: cd "no such dir"<enter>
+keys: cd "my" "dir"<enter>
+keys: com pwd<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>cd "my dir"
+|
+|hob>com pwd
+|${CASEDIR}/my dir
+|
+|hob>cd ..
+|
+|hob>cd 'two  blanks'
+|
+|hob>com pwd
+|${CASEDIR}/two  blanks
+|
+|hob>cd "no such dir"
+|MSDOS error:  path not found
+|
+|hob>cd "my" "dir"
+|
+|hob>com pwd
+|${CASEDIR}/two  blanks
+|
+|hob>exit
+exit: 0
