@@ -337,8 +337,7 @@ void begin(const Setup& setup) {
         dos::set_cursor_model(console::screen_rows - 1, 0);
         console::set_ibm_mode();
     }
-    shell::copy_bounded(shell::macro_file(), shell::macro_file_size,
-                        setup.no_macro_file ? "" : macro_file_name);
+    shell::set_macro_file(setup.no_macro_file ? "" : macro_file_name);
     dos::near_reset();
     names::env_init();
     set_variable("COMSPEC", comspec);

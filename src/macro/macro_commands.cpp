@@ -8,6 +8,7 @@
 #include "macro/macro_commands.h"
 
 #include <cstring>
+#include <string>
 
 #include "builtin/command_table.h"
 #include "compute/fspec.h"
@@ -103,7 +104,7 @@ void loadm_cmd(int count, char** words) {
         return;
     }
     for (int i = 1; i < count && shell::status_word() == 0; ++i) {
-        if (MacroRecord* record = mopen(words[i], shell::macro_file())) {
+        if (MacroRecord* record = mopen(words[i], shell::macro_file_path(), shell::macro_file())) {
             mclose(record);
         } else {
             console::con_printf("hob:  undefined macro '%s'\n", words[i]);
@@ -128,7 +129,7 @@ void showm_cmd(int count, char** words) {
         return;
     }
     for (int i = 1; i < count && shell::status_word() == 0; ++i) {
-        if (MacroRecord* record = mopen(words[i], shell::macro_file())) {
+        if (MacroRecord* record = mopen(words[i], shell::macro_file_path(), shell::macro_file())) {
             console::con_printf("macro:\t%s\n", words[i]);
             int c;
             while (shell::status_word() == 0 && (c = mgetc(record)) != -1) console::con_putc(c);
@@ -143,29 +144,37 @@ void showm_cmd(int count, char** words) {
 // "nothing" (any letter case) means no macro file; a directory means the
 // file macros.hob in it. A name that would not fit the 65 characters of the
 // store is refused and the old name kept, since a cut name is another file.
+// A new name is fixed to the directory current now; without a name, the file
+// stays the one fixed when it was set, also when it turns out a directory.
 void mfile_cmd(int count, char** words) {
-    char* name = shell::macro_file();
     char wanted[shell::macro_file_size];
+    std::string path;
     if (count == 1) {
-        console::con_printf("macro file is %s\n", name);
-        shell::copy_bounded(wanted, sizeof wanted, name);
+        console::con_printf("macro file is %s\n", shell::macro_file());
+        shell::copy_bounded(wanted, sizeof wanted, shell::macro_file());
+        path = shell::macro_file_path();
     } else if (!shell::copy_bounded(wanted, sizeof wanted, words[1])) {
         refuse_file_name(words[1]);
         return;
+    } else {
+        path = shell::fixed_file_name(wanted);
     }
     if (shell::same_folded(wanted, "nothing")) {
-        name[0] = 0;
+        shell::set_macro_file("", "");
         return;
     }
-    if (wanted[0] != 0 && compute::is_directory(wanted)) {
+    if (wanted[0] != 0 && compute::is_directory(path.c_str())) {
         const char* file = compute::fspec_build("", wanted, "macros", ".hob");
         if (!compute::fspec_build_fits() || std::strlen(file) >= sizeof wanted) {
             refuse_file_name(wanted);
             return;
         }
         shell::copy_bounded(wanted, sizeof wanted, file);
+        char last = path.empty() ? 0 : path.back();
+        if (last != '\\' && last != '/') path += '\\';
+        path += "macros.hob";
     }
-    shell::copy_bounded(name, shell::macro_file_size, wanted);
+    shell::set_macro_file(wanted, path);
 }
 
 } // namespace macro

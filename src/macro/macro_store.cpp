@@ -35,11 +35,11 @@ MacroRecord* find_in_memory(const char* name) {
 
 // Reads name from the macro file into a new record; null when the file
 // cannot be opened (reported), holds no such macro, or no record can be had.
-MacroRecord* load_from_file(const char* name, const char* file) {
+MacroRecord* load_from_file(const char* name, const char* file, const char* shown) {
     dos::TextFile* text = dos::text_open(file, false);
     if (text == nullptr) {
         shell::raise_status(2002);
-        console::con_printf("\nHOB Error: can't open macro file %s\n", file);
+        console::con_printf("\nHOB Error: can't open macro file %s\n", shown);
         return nullptr;
     }
     int size = mload(text, name, macro_buffer, static_cast<int>(buffer_size));
@@ -59,7 +59,7 @@ void open_record(MacroRecord* record) {
 
 } // namespace
 
-MacroRecord* mopen(const char* name, const char* file) {
+MacroRecord* mopen(const char* name, const char* file, const char* shown) {
     if (std::strlen(name) > name_size - 1) {
         shell::raise_status(2002);
         console::con_printf("\nHOB Error:  macro name too long '%s'\n", name);
@@ -73,7 +73,7 @@ MacroRecord* mopen(const char* name, const char* file) {
     MacroRecord* record = find_in_memory(name);
     if (record == nullptr) {
         if (file == nullptr || file[0] == 0) return nullptr;
-        record = load_from_file(name, file);
+        record = load_from_file(name, file, shown != nullptr ? shown : file);
         if (record == nullptr) return nullptr;
     }
     open_record(record);

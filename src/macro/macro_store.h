@@ -26,8 +26,10 @@ struct MacroRecord {
 
 // Finds name (A-Z folded) in memory, else in the macro file when file is
 // given and not empty, and opens it. Null when not found or refused (the
-// refusals print their message and raise their code).
-MacroRecord* mopen(const char* name, const char* file);
+// refusals print their message and raise their code). file is the name the
+// file is opened by; shown, when given, is the name a message gives for it
+// (the macro file name as the user wrote it).
+MacroRecord* mopen(const char* name, const char* file, const char* shown = nullptr);
 // Ends one open; the cursor goes back to where it was at the open.
 void mclose(MacroRecord* macro);
 // Next character 0..255 of an open macro, or -1.

@@ -226,7 +226,7 @@ Next macro_branch(Invocation& inv) {
         // to the command processor. (An error bit set before, as ?^time
         // leaves it, does not stop the line.)
         if (macro::macro_depth() >= macro::max_depth) return Next::EndOfLine;
-        inv.open_macro = macro::mopen(inv.keyword, macro_file());
+        inv.open_macro = macro::mopen(inv.keyword, macro_file_path(), macro_file());
         if (inv.open_macro == nullptr) return Next::CommandProcessor;
     }
     run_macro(inv.line, inv.words, inv.open_macro);

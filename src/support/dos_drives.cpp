@@ -2,7 +2,7 @@
 // the host error table.
 //
 //   0Eh select_disk   19h current_disk   3Bh change_dir   47h get_current_dir
-//   4300h get_attributes
+//   4300h get_attributes   60h full_name
 //
 // Each drive letter is mapped to a host directory, its root, and keeps its
 // own current directory as components below that root. C: is "/" unless
@@ -283,6 +283,26 @@ int translate_path(const char* name, std::string& host_path) {
     }
     resolve_case(drives[drive].root, parts);
     host_path = host_path_of(drives[drive].root, parts);
+    return 0;
+}
+
+// A name fixed to the directory that is current now: a host path stays as
+// it is; any other name gets its drive and the drive's current directory in
+// front, in DOS form (C:\home\me\macros.hob), so that it names the same
+// file after any later change of directory or drive. The components keep
+// their letter case; translate_path finds a differing one when it is opened.
+int full_name(const char* name, std::string& full) {
+    ensure_drives();
+    if (host_absolute(name)) {
+        full = name;
+        return 0;
+    }
+    int drive = 0;
+    Components parts;
+    if (int error = split_name(name, drive, parts)) return error;
+    full.assign(1, static_cast<char>('A' + drive));
+    full += ":\\";
+    full += joined(parts, '\\');
     return 0;
 }
 

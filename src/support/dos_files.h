@@ -46,6 +46,12 @@ int dos_error_from_host(int host_errno);
 // (nothing, or a drive alone).
 int translate_path(const char* name, std::string& host_path);
 
+// 60h: name as a full DOS name, drive and directories from the root, so
+// that it no longer depends on the current drive or directory; a host path
+// ("/..." without a drive) is kept as it is. 0, or 15 for a drive that is not
+// mapped, 3 for an empty name or a drive alone.
+int full_name(const char* name, std::string& full);
+
 // 0Eh: makes drive (0 = A) current when it is mapped; otherwise nothing.
 void select_disk(int drive);
 // 19h: the current drive, 0 = A.

@@ -31,6 +31,7 @@ class MacroTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         saved_file_ = shell::macro_file();
+        saved_path_ = shell::macro_file_path();
         dos::capture_output(&captured_);
     }
 
@@ -39,7 +40,7 @@ class MacroTest : public ::testing::Test {
         dos::capture_output(nullptr);
         macro::macro_reset();
         shell::status_reset();
-        shell::copy_bounded(shell::macro_file(), shell::macro_file_size, saved_file_.c_str());
+        shell::set_macro_file(saved_file_.c_str(), saved_path_);
         std::string command = "rm -rf '" + dir_ + "'";
         if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir_;
     }
@@ -91,6 +92,7 @@ class MacroTest : public ::testing::Test {
   private:
     std::string captured_;
     std::string saved_file_;
+    std::string saved_path_;
 };
 
 // A command line split into a word vector the way the pipeline does it.

@@ -149,6 +149,47 @@ TEST_F(Drives, EachDriveKeepsItsDirectoryAndTheHostFollowsTheCurrentOne) {
     EXPECT_EQ(host_cwd(), c);
 }
 
+// A full name names the same file after the current drive and directory
+// have changed.
+TEST_F(Drives, FullNamesHoldAcrossDirectoryChanges) {
+    ASSERT_EQ(dos::change_dir("src"), 0);
+    ASSERT_EQ(dos::change_dir("d:sub"), 0);
+    struct Case {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"m.hob", "C:\\src\\m.hob"},
+        {"Tools\\m.hob", "C:\\src\\Tools\\m.hob"},
+        {"..\\docs\\.\\m.hob", "C:\\docs\\m.hob"},
+        {"\\m.hob", "C:\\m.hob"},
+        {"d:m.hob", "D:\\sub\\m.hob"},
+        {"D:\\m.hob", "D:\\m.hob"},
+        {"c:x//y/", "C:\\src\\x\\y"},
+        {"c:/x", "C:\\x"},
+        {"/tmp/m.hob", "/tmp/m.hob"},
+    };
+    for (const Case& test : cases) {
+        std::string full;
+        EXPECT_EQ(dos::full_name(test.name, full), 0) << test.name;
+        EXPECT_EQ(full, test.expected) << test.name;
+    }
+    struct Refusal {
+        const char* name;
+        int error;
+    } refusals[] = {{"q:m.hob", 15}, {"", 3}, {"d:", 3}};
+    for (const Refusal& test : refusals) {
+        std::string full;
+        EXPECT_EQ(dos::full_name(test.name, full), test.error) << test.name;
+    }
+
+    // Opened after the directory moved on, the full name still finds the file.
+    std::string full;
+    ASSERT_EQ(dos::full_name("..\\docs\\notes.txt", full), 0);
+    ASSERT_EQ(dos::change_dir("\\"), 0);
+    dos::select_disk(3);
+    EXPECT_EQ(translated(full.c_str()), c + "/Docs/Notes.TXT");
+}
+
 TEST_F(Drives, ChangeDirRefusals) {
     struct Case {
         const char* path;

@@ -128,12 +128,11 @@ TEST_F(Environment, FreshBlockWithoutAParent) {
     EXPECT_EQ(listing(), "MFILE=macros.hob\r\n");
 
     // The fresh block names the macro file of the moment.
-    char* store = shell::macro_file();
-    std::string saved = store;
-    std::strcpy(store, "c:\\tools\\m.hob");
+    std::string saved = shell::macro_file();
+    shell::set_macro_file("c:\\tools\\m.hob");
     dos::near_reset();
     names::env_init();
-    std::strcpy(store, saved.c_str());
+    shell::set_macro_file(saved.c_str());
     EXPECT_EQ(listing(), "MFILE=c:\\tools\\m.hob\r\n");
 }
 

@@ -22,7 +22,7 @@ class MacroCommands : public MacroTest {
         handler(w.count, w.words);
     }
     void use_file(const std::string& path) {
-        shell::copy_bounded(shell::macro_file(), shell::macro_file_size, path.c_str());
+        shell::set_macro_file(path.c_str());
     }
 };
 

@@ -21,7 +21,7 @@ class MacroRunner : public MacroTest {
     void SetUp() override {
         MacroTest::SetUp();
         shell::set_exec_level(1);
-        shell::copy_bounded(shell::macro_file(), shell::macro_file_size, "");
+        shell::set_macro_file("");
     }
     // Runs one line as a caller does and returns what it printed.
     std::string run(const char* text) {
@@ -166,7 +166,7 @@ TEST_F(SampleMacroFile, IsInTheDosFormatAndEveryMacroLoads) {
 }
 
 TEST_F(SampleMacroFile, MacrosRun) {
-    shell::copy_bounded(shell::macro_file(), shell::macro_file_size, path().c_str());
+    shell::set_macro_file(path().c_str());
     EXPECT_EQ(run("greet"), "Hello, whoever you are.\r\n");
     EXPECT_EQ(run("greet Ann and Bob"), "Hello, Ann and Bob!\r\n");
     // What the user typed is shown as typed: no write escapes in c:\temp.
