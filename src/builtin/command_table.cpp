@@ -51,6 +51,10 @@ void run_builtin(int position, int count, char** words) {
     if (position >= 1 && position <= command_count) commands[position - 1].handler(count, words);
 }
 
+const char* builtin_name(int position) {
+    return position >= 1 && position <= command_count ? commands[position - 1].name : nullptr;
+}
+
 void complain() {
     shell::raise_status(3001);
     if (const char* entry = names::lname_find("e$$")) {

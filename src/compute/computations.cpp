@@ -188,7 +188,7 @@ bool input(int count, char** words) {
         shell::raise_status(code_input);
         return false;
     }
-    console::edit_line(input_store);
+    console::edit_line(input_store, console::CompleteFor::Files);
     store(words[1], input_store);
     return input_store[0] != 0;
 }
@@ -236,6 +236,11 @@ void keep_rest(char* line, int from, int count, char** words) {
 }
 
 } // namespace
+
+const char* computation_name(int index) {
+    constexpr int count = sizeof computations / sizeof computations[0];
+    return index >= 0 && index < count ? computations[index].name : nullptr;
+}
 
 void compute(char* line, int count, char** words) {
     const char* name = words[0] + 1;

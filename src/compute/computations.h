@@ -11,4 +11,8 @@ namespace compute {
 // spec longer than 65 characters as an invalid argument (4002).
 void compute(char* line, int count, char** words);
 
+// The name (without its "?") of computation index, from 0; nullptr past the
+// last.
+const char* computation_name(int index);
+
 } // namespace compute

@@ -9,7 +9,8 @@
 //     ESC [ 3 ~ (Remove), ESC [ 4 ~ (Select), ESC [ 5 ~ (Prev Screen),
 //     ESC [ 6 ~ (Next Screen), ESC [ 2 9 ~ (Do)
 // Single bytes: Ctrl-A toggles insert, Ctrl-U and Ctrl-X kill the line,
-// Backspace and DEL delete left, CR is Enter; every other control byte is
+// Backspace and DEL delete left, CR is Enter, Tab is a key of the editing
+// itself (get_edit_key) and refused elsewhere; every other control byte is
 // refused with the bell.
 #include "console/key_decode.h"
 
@@ -30,6 +31,10 @@ dos::Regs key_regs = [] {
 // or a 0 is refused like any other control byte, so no input can exhaust the
 // stack; a keyboard never sends more than one prefix in a row.
 constexpr int max_nesting = 8;
+
+// True while get_edit_key reads: a Tab of its own (not one inside a key
+// sequence) is a key then.
+bool tab_wanted = false;
 
 int read_key(int depth);
 
@@ -106,6 +111,8 @@ int translate(int byte, int depth) {
     case 13:
     case 21:
         return byte;
+    case 9:
+        return tab_wanted && depth == 0 ? KeyTab : 0;
     default:
         return byte < 32 ? 0 : byte;
     }
@@ -124,6 +131,13 @@ int read_key(int depth) {
 
 int get_key() {
     return read_key(0);
+}
+
+int get_edit_key() {
+    tab_wanted = true;
+    int key = read_key(0);
+    tab_wanted = false;
+    return key;
 }
 
 } // namespace console

@@ -7,6 +7,7 @@ namespace console {
 
 enum Key : int {
     KeyInsertToggle = 1,
+    KeyTab = 9,
     KeyEnter = 13,
     KeyKill = 21,
     KeyDeleteLeft = 127,
@@ -24,5 +25,8 @@ enum Key : int {
 
 // The next key code, never 0; refused bytes sound the bell and are skipped.
 int get_key();
+// The same, but a Tab (byte 9) is a key too: KeyTab. Only the line editor's
+// editing takes it; everywhere else it is refused as before.
+int get_edit_key();
 
 } // namespace console

@@ -12,6 +12,7 @@
 #include "console/con_output.h"
 #include "console/key_decode.h"
 #include "console/screen.h"
+#include "console/tab_key.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
 
@@ -28,6 +29,9 @@ int hist_index = 0;
 
 // The save mode's question, then the file name typed.
 char reply[reply_size];
+
+// What Tab completes in the line being edited.
+CompleteFor editing_for = CompleteFor::Command;
 
 // Copies at most size - 1 characters of source and terminates.
 void copy_text(char* destination, const char* source, size_t size) {
@@ -188,9 +192,13 @@ void save_lines() {
 void edit_loop(char* line) {
     int pos = 0;
     redraw(line, &pos);
-    for (;;) {
-        int key = get_key();
+    for (int previous = 0;;) {
+        int key = get_edit_key();
         switch (key) {
+        case KeyTab:
+            // A Tab after one that changed nothing lists the candidates.
+            if (tab_key(line, &pos, previous == KeyTab, editing_for)) key = 0;
+            break;
         case KeyEnter:
             accept_line(line);
             return;
@@ -279,12 +287,14 @@ void edit_loop(char* line) {
             break;
         }
         dos::stream_flush();
+        previous = key;
     }
 }
 
 } // namespace
 
-void edit_line(char* line) {
+void edit_line(char* line, CompleteFor purpose) {
+    editing_for = purpose;
     if (hist_index >= history_slots) {
         std::memmove(history[0], history[1], (history_slots - 1) * slot_size);
         hist_count = hist_index = history_slots - 1;

@@ -1,6 +1,8 @@
 // The line editor with its 16-line history and the save mode.
 #pragma once
 
+#include "console/completion.h"
+
 namespace console {
 
 // Longest line the editor keeps (a history slot holds it and a terminator).
@@ -11,7 +13,8 @@ constexpr int history_slots = 16;
 // Reads one line with editing and history into line (at least 134 bytes).
 // On return line holds the text without a line end, and a newline has been
 // written to the standard-output stream.
-void edit_line(char* line);
+// purpose tells what Tab completes: a command line, or file names (?input).
+void edit_line(char* line, CompleteFor purpose = CompleteFor::Command);
 
 // Empties the history and resets the editor's state (for tests).
 void editor_reset();

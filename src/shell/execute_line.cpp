@@ -44,6 +44,11 @@ constexpr const char* dos_commands[] = {
 };
 static_assert(sizeof dos_commands / sizeof dos_commands[0] == 18);
 
+// The statements dispatch tests for, in its order.
+constexpr const char* statements[] = {
+    "com", "write", "writeln", "writeni", "pwrite", "eset", "goto", "return", "abort",
+};
+
 int level = 1;
 
 // The working stores of one invocation; each call has its own, so nested
@@ -298,6 +303,16 @@ void write_escaped(const char* text) {
         }
         console::con_putc(c);
     }
+}
+
+const char* dos_command_name(int index) {
+    constexpr int count = sizeof dos_commands / sizeof dos_commands[0] - 1;
+    return index >= 0 && index < count ? dos_commands[index] : nullptr;
+}
+
+const char* statement_name(int index) {
+    constexpr int count = sizeof statements / sizeof statements[0];
+    return index >= 0 && index < count ? statements[index] : nullptr;
 }
 
 void execute_line(char* caller) {

@@ -18,4 +18,9 @@ void subst_names(char* line);
 // The output of `write` and `writeln`, with its backslash escapes.
 void write_escaped(const char* text);
 
+// The DOS internal command names handed to the command processor, and the
+// statement names, by index from 0; nullptr past the last.
+const char* dos_command_name(int index);
+const char* statement_name(int index);
+
 } // namespace shell

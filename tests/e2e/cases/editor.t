@@ -147,7 +147,7 @@ out:
 
 #### control keys that are no editing key ring the bell and are not typed
 args: -mnothing
-keys: writeln a<tab>b<ctrl-b>c<ctrl-j>d<enter>
+keys: writeln a<ctrl-t>b<ctrl-b>c<ctrl-j>d<enter>
 bells: 3
 out:
 |HOB version 1.1

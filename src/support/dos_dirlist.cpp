@@ -1,0 +1,89 @@
+// Directory listings for name completion, and the terminal's size.
+//
+// A listing reads the directory (opendir, readdir) and looks at each kept
+// entry with stat (a link counts as what it points to) and access (X_OK);
+// it never changes anything. An interrupted call (EINTR) is made again, so
+// a signal never makes a directory look empty or unreadable.
+#include "support/dos_dirlist.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/dos_files.h"
+#include "support/dos_internal.h"
+
+namespace dos {
+namespace {
+
+constexpr int default_rows = 25;
+constexpr int default_columns = 80;
+
+std::string below(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+int stat_again(const char* path, struct stat* status) {
+    int result;
+    do result = ::stat(path, status);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+void describe(const std::string& path, DirEntry& entry) {
+    struct stat status;
+    if (stat_again(path.c_str(), &status) != 0) return; // a dangling link: a plain name
+    entry.directory = S_ISDIR(status.st_mode);
+    entry.executable = !entry.directory && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool size_of(int fd, int* rows, int* columns) {
+    struct winsize size {};
+    if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) return false;
+    if (size.ws_row == 0 || size.ws_col == 0) return false;
+    *rows = size.ws_row;
+    *columns = size.ws_col;
+    return true;
+}
+
+} // namespace
+
+int list_directory(const char* name, std::vector<DirEntry>& entries,
+                   const std::function<bool(std::string_view)>& keep) {
+    std::string host;
+    if (int error = translate_path(name, host)) return error;
+    DIR* dir;
+    do dir = ::opendir(host.c_str());
+    while (!dir && errno == EINTR);
+    if (!dir) return dos_error_from_host(errno);
+    for (;;) {
+        errno = 0;
+        const dirent* found = ::readdir(dir);
+        if (!found) {
+            if (errno == EINTR) continue; // the directory's position is unchanged
+            break;
+        }
+        std::string_view entry_name = found->d_name;
+        if (!keep(entry_name)) continue;
+        DirEntry entry;
+        entry.name.assign(entry_name);
+        describe(below(host, entry_name), entry);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+void terminal_size(int* rows, int* columns) {
+    *rows = default_rows;
+    *columns = default_columns;
+    if (size_of(internal::original_handle(1), rows, columns)) return;
+    size_of(internal::original_handle(0), rows, columns);
+}
+
+} // namespace dos
