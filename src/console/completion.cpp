@@ -25,7 +25,7 @@
 #include "names/environment.h"
 #include "shell/execute_line.h"
 #include "shell/keyword.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "support/dos_dirlist.h"
 
 namespace console {
@@ -35,7 +35,7 @@ enum class WordKind { Command, Program, File };
 
 struct Word {
     size_t start = 0;
-    bool quoted = false;
+    char quote = 0;
     std::string text;
     WordKind kind = WordKind::File;
 };
@@ -85,27 +85,40 @@ std::string in_typed_case(std::string_view rest, std::string_view typed) {
 }
 
 // The word that ends at cursor and what kind of name it is. Blanks, tabs,
-// "<", ">" and "|" end words outside double quotes; a word after "<" or ">"
-// is a file, the first word after "|" a command again.
+// "<", ">" and "|" end words outside quotes; a quote (' or ") opens at the
+// start of a word and closes at the next of the same, as the command line
+// takes them. A word after "<" or ">" is a file, the first word after "|" a
+// command again.
 Word locate_word(std::string_view line, size_t cursor, CompleteFor purpose) {
     Word word;
-    bool in_quote = false, after_redirection = false, after_pipe = false;
+    bool after_redirection = false, after_pipe = false, in_word = false;
     int words_before = 0;
     std::string first;
     cursor = std::min(cursor, line.size());
     for (size_t i = 0; i < cursor; ++i) {
         char ch = line[i];
-        if (ch == '"') {
-            in_quote = !in_quote;
-            if (word.text.empty()) word.start = i + 1;
+        if (word.quote != 0) {
+            if (ch == word.quote) {
+                word.quote = 0;
+            } else {
+                word.text.push_back(ch);
+            }
             continue;
         }
-        if (in_quote || !is_break(ch)) {
-            if (word.text.empty() && (i == 0 || line[i - 1] != '"')) word.start = i;
+        if (!is_break(ch)) {
+            if (!in_word) {
+                in_word = true;
+                word.start = i;
+                if (ch == '"' || ch == '\'') {
+                    word.quote = ch;
+                    word.start = i + 1;
+                    continue;
+                }
+            }
             word.text.push_back(ch);
             continue;
         }
-        if (!word.text.empty()) {
+        if (in_word) {
             if (after_redirection) {
                 after_redirection = false;
             } else {
@@ -113,6 +126,7 @@ Word locate_word(std::string_view line, size_t cursor, CompleteFor purpose) {
                 ++words_before;
             }
             word.text.clear();
+            in_word = false;
         }
         word.start = i + 1;
         if (ch == '<' || ch == '>') after_redirection = true;
@@ -122,7 +136,6 @@ Word locate_word(std::string_view line, size_t cursor, CompleteFor purpose) {
             after_redirection = false;
         }
     }
-    word.quoted = in_quote;
     bool has_separator = word.text.find_first_of("\\/") != std::string::npos;
     if (purpose == CompleteFor::Files || after_redirection || has_separator) {
         word.kind = WordKind::File;
@@ -196,7 +209,7 @@ void offer_commands(Completion& result, const Word& word) {
             offer_shell_name(result, lead, typed, m->name);
     }
     std::vector<std::string> file_names;
-    macro::file_macro_names(shell::macro_file(), file_names);
+    macro::file_macro_names(shell::macro_file_path(), file_names);
     for (const std::string& name : file_names) offer_shell_name(result, lead, typed, name);
     for (int i = 1; const char* name = builtin::builtin_name(i); ++i)
         offer_shell_name(result, lead, typed, name);
@@ -328,7 +341,7 @@ Completion find_completions(std::string_view line, size_t cursor, CompleteFor pu
     Word word = locate_word(line, cursor, purpose);
     Completion result;
     result.start = word.start;
-    result.quoted = word.quoted;
+    result.quote = word.quote;
     result.word = word.text;
     result.separator = separator_of(word.text);
     switch (word.kind) {
@@ -359,13 +372,16 @@ Insertion completion_insertion(const Completion& completion) {
     }
     if (common.size() < completion.word.size()) return insertion;
     insertion.text = common.substr(completion.word.size());
-    bool quote = holds_blank(common);
-    if (quote && !completion.quoted) insertion.quote_at = completion.start;
+    char quote = completion.quote;
+    if (quote == 0 && holds_blank(common)) {
+        quote = '"';
+        insertion.quote_at = completion.start;
+    }
     if (all.size() == 1) {
         if (all[0].directory) {
             insertion.text += completion.separator;
         } else {
-            if (quote || completion.quoted) insertion.text += '"';
+            if (quote != 0) insertion.text += quote;
             insertion.text += ' ';
         }
     }

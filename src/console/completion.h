@@ -2,6 +2,9 @@
 // It reads directory listings and the macro file's names, and runs and
 // changes nothing.
 //
+// A quote (' or ") at the start of a word holds blanks in it, as the command
+// line takes it; a name holding blanks is completed inside double quotes.
+//
 // The first word of a command line (and a word after "|", or after "com")
 // is a command: a macro in memory or in the macro file, a built-in command,
 // a statement, a computation ("?ex" gives "?exist"), an installed name, a
@@ -32,7 +35,7 @@ struct Candidate {
 
 struct Completion {
     size_t start = 0;     // where the word begins in the line (after its opening quote)
-    bool quoted = false;  // the word stands inside a double quote still open
+    char quote = 0;       // the quote (' or ") the word opened and has not closed
     std::string word;     // the word as typed, up to the cursor, without quotes
     char separator = '/'; // what follows a completed directory
     std::vector<Candidate> candidates; // sorted by name, each once

@@ -2,8 +2,8 @@
 //
 // A listing reads the directory (opendir, readdir) and looks at each kept
 // entry with stat (a link counts as what it points to) and access (X_OK);
-// it never changes anything. An interrupted call (EINTR) is made again, so
-// a signal never makes a directory look empty or unreadable.
+// it never changes anything. The directory is read through the host
+// wrapper, so a signal never makes it look empty or unreadable.
 #include "support/dos_dirlist.h"
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "support/dos_files.h"
+#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 
 namespace dos {
@@ -57,17 +58,9 @@ int list_directory(const char* name, std::vector<DirEntry>& entries,
                    const std::function<bool(std::string_view)>& keep) {
     std::string host;
     if (int error = translate_path(name, host)) return error;
-    DIR* dir;
-    do dir = ::opendir(host.c_str());
-    while (!dir && errno == EINTR);
+    DIR* dir = host::open_dir(host.c_str());
     if (!dir) return dos_error_from_host(errno);
-    for (;;) {
-        errno = 0;
-        const dirent* found = ::readdir(dir);
-        if (!found) {
-            if (errno == EINTR) continue; // the directory's position is unchanged
-            break;
-        }
+    while (const dirent* found = host::next_entry(dir)) {
         std::string_view entry_name = found->d_name;
         if (!keep(entry_name)) continue;
         DirEntry entry;

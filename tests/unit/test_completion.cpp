@@ -19,7 +19,7 @@
 #include "macro/macro_store.h"
 #include "names/environment.h"
 #include "shell/keyword.h"
-#include "shell/startup.h"
+#include "shell/settings.h"
 #include "shell/status.h"
 #include "shell/words.h"
 #include "support/dos_console.h"
@@ -51,8 +51,7 @@ class Completing : public ::testing::Test {
         names::env_init();
         set("PATH", (root / "bin").string() + ":/nonexistent/dir");
         set("HOME", (root / "home").string());
-        saved_macro_file = shell::macro_file();
-        shell::copy_bounded(shell::macro_file(), shell::macro_file_size, "tools.hob");
+        shell::set_macro_file("tools.hob");
         macro::macro_reset();
         builtin::installed_reset();
         shell::status_reset();
@@ -61,7 +60,7 @@ class Completing : public ::testing::Test {
     void TearDown() override {
         dos::feed_input("");
         dos::capture_output(nullptr);
-        shell::copy_bounded(shell::macro_file(), shell::macro_file_size, saved_macro_file.c_str());
+        shell::settings_reset();
         macro::macro_reset();
         builtin::installed_reset();
         console::editor_reset();
@@ -116,7 +115,6 @@ class Completing : public ::testing::Test {
     }
 
     fs::path root, start_dir;
-    std::string saved_macro_file;
     std::string out;
 };
 
@@ -199,7 +197,8 @@ TEST_F(Completing, BlanksAreQuoted) {
         {"type \"src\\mai", "type \"src\\main.c\" "},
         {"cd \"My Documents/", "cd \"My Documents/"}, // an empty directory: nothing
     });
-    EXPECT_TRUE(at_end("type \"my f").quoted);
+    EXPECT_EQ(at_end("type \"my f").quote, '"');
+    EXPECT_EQ(completed("type 'my f"), "type 'my file.txt' ") << "the quote that opened it";
 }
 
 TEST_F(Completing, NothingFoundOrUnreadable) {
