@@ -9,6 +9,7 @@
 
 #include "shell/keyword.h"
 #include "support/dos_files.h"
+#include "support/dos_parent_env.h"
 #include "support/options.h"
 
 namespace shell {
@@ -24,6 +25,11 @@ char macro_file_store[macro_file_size] = "macros.hob";
 uint16_t no_redirect = 0;
 // Where the macro file name is opened; set with the name.
 std::string macro_path = default_macro_file;
+bool macro_file_given = false; // -m was on the command line
+
+void note_macro_file(void*) {
+    macro_file_given = true;
+}
 
 // In this order, the order of the listing of legal options.
 const support::OptionRow option_table[] = {
@@ -32,17 +38,52 @@ const support::OptionRow option_table[] = {
      nullptr, 0},
     {support::option_word('i', support::OptSwitch), &ibm, "Use IBM keyboard and screen", nullptr,
      0},
-    {support::option_word('m', support::OptTextCopy), macro_file_store, "macro file name", nullptr,
-     macro_file_size},
+    {support::option_word('m', support::OptTextCopy), macro_file_store, "macro file name",
+     note_macro_file, macro_file_size},
     {support::option_word('r', support::OptSwitch), &no_redirect,
      "disable internal i/o redirection", nullptr, 0},
 };
 
+bool is_file(const char* name) {
+    unsigned mode = 0;
+    return dos::file_mode(name, &mode) == 0 && (mode & 0x4000) == 0;
+}
+
+// A host path as the macro file name shows it: whole when it fits the
+// store, else ".../" and the last components that fit (the path itself is
+// what is opened).
+std::string shown_name(const std::string& path) {
+    if (path.size() < macro_file_size) return path;
+    size_t start = path.size() - (macro_file_size - 1 - 4);
+    size_t boundary = path.find('/', start - 1);
+    if (boundary != std::string::npos && boundary + 1 < path.size()) start = boundary + 1;
+    return ".../" + path.substr(start);
+}
+
+// Without -m: macros.hob here, else the user's own one, else none.
+void choose_default_macro_file() {
+    if (is_file(default_macro_file)) {
+        set_macro_file(default_macro_file);
+        return;
+    }
+    std::string user = dos::user_config_path("hob/macros.hob");
+    if (!user.empty() && is_file(user.c_str())) {
+        set_macro_file(shown_name(user).c_str(), user);
+        return;
+    }
+    set_macro_file("", "");
+}
+
 } // namespace
 
 void parse_settings(int argc, char** argv) {
+    macro_file_given = false;
     support::parse_options(argc, argv, option_table, sizeof option_table / sizeof option_table[0]);
-    macro_path = fixed_file_name(macro_file_store);
+    if (macro_file_given) {
+        macro_path = fixed_file_name(macro_file_store);
+    } else {
+        choose_default_macro_file();
+    }
 }
 
 bool permanent_mode() {

@@ -1,6 +1,7 @@
 // The parent environment: the host's environment put in DOS form and order.
 #include "support/dos_parent_env.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,26 @@ void append_whole(std::string& block, std::string_view entry, size_t limit) {
 }
 
 } // namespace
+
+// A relative or empty XDG_CONFIG_HOME is not to be used, as the XDG base
+// directory rules say.
+std::string user_config_path(const char* relative) {
+    std::string path;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config != nullptr && config[0] == '/') {
+        path = config;
+    } else if (home != nullptr && home[0] == '/') {
+        path = home;
+        if (path.back() != '/') path += '/';
+        path += ".config";
+    } else {
+        return path;
+    }
+    if (path.back() != '/') path += '/';
+    path += relative;
+    return path;
+}
 
 std::string build_parent_environment(const char* const* envp, size_t limit) {
     std::string block;

@@ -18,4 +18,9 @@ constexpr size_t parent_env_limit = 2001;
 // whole, never cut.
 std::string build_parent_environment(const char* const* envp, size_t limit = parent_env_limit);
 
+// The host path of the user's own configuration file relative (for example
+// "hob/macros.hob"): below $XDG_CONFIG_HOME when that is an absolute path,
+// else below $HOME/.config; empty when the host names neither.
+std::string user_config_path(const char* relative);
+
 } // namespace dos
