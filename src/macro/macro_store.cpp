@@ -5,8 +5,16 @@
 // cursors serves every macro, also a macro that is open several times at
 // once: each open starts reading at the top of the body, and its close puts
 // back the cursor the open before it was using.
+//
+// Beside the list (newest first, the order showm lists) the records are
+// kept in hash slots by their folded names, each slot newest first too, so
+// that finding a name, making a record and deleting one take the same time
+// however many macros are in memory. The list is linked both ways for the
+// deletion.
 #include "macro/macro_store.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/con_output.h"
@@ -20,14 +28,78 @@ namespace macro {
 namespace {
 
 MacroRecord* list_head = nullptr;
+MacroRecord* list_tail = nullptr;
 int depth = 0;
 uint16_t open_counter = 0;
 char* cursor_stack[max_depth] = {};
 // Shared by loading and by label comparison; never both at once.
 char macro_buffer[buffer_size];
 
+// ---- Hash slots ----
+// A power of two of slots; the first ones are static, so that a shell with
+// a few macros allocates nothing for them. The slots grow with the records
+// (from the C library, outside the heap seams that count the records and
+// bodies); when they cannot grow, the chains only get longer.
+constexpr unsigned initial_slot_bits = 6;
+MacroRecord* initial_slots[size_t{1} << initial_slot_bits];
+MacroRecord** slots = initial_slots;
+unsigned slot_bits = initial_slot_bits;
+size_t record_count = 0;
+
+size_t slot_of(const char* name) {
+    uint64_t h = 0;
+    for (const char* p = name; *p != 0; ++p) {
+        h = (h ^ static_cast<unsigned char>(shell::fold_lower(*p))) * 0x100000001B3u;
+    }
+    return static_cast<size_t>((h * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
+}
+
+// In front of its slot's chain: the newest of its slot.
+void slot_link(MacroRecord* record) {
+    MacroRecord*& head = slots[slot_of(record->name)];
+    record->slot_prev = nullptr;
+    record->slot_next = head;
+    if (head != nullptr) head->slot_prev = record;
+    head = record;
+}
+
+void slot_unlink(MacroRecord* record) {
+    if (record->slot_prev != nullptr) {
+        record->slot_prev->slot_next = record->slot_next;
+    } else {
+        slots[slot_of(record->name)] = record->slot_next;
+    }
+    if (record->slot_next != nullptr) record->slot_next->slot_prev = record->slot_prev;
+}
+
+// Four times the slots once there are more records than slots. The records
+// go in oldest first, so every chain stays newest first.
+void grow_slots() {
+    if (record_count <= (size_t{1} << slot_bits) || slot_bits >= 28) return;
+    unsigned bits = slot_bits + 2;
+    auto* grown = static_cast<MacroRecord**>(std::calloc(size_t{1} << bits, sizeof(MacroRecord*)));
+    if (grown == nullptr) return;
+    if (slots != initial_slots) std::free(slots);
+    slots = grown;
+    slot_bits = bits;
+    for (MacroRecord* record = list_tail; record != nullptr; record = record->prev) {
+        slot_link(record);
+    }
+}
+
+void clear_slots() {
+    if (slots != initial_slots) std::free(slots);
+    slots = initial_slots;
+    slot_bits = initial_slot_bits;
+    std::memset(initial_slots, 0, sizeof initial_slots);
+    record_count = 0;
+}
+
+// The newest record of the name, as a walk of the list from its front
+// would find it.
 MacroRecord* find_in_memory(const char* name) {
-    for (MacroRecord* record = list_head; record != nullptr; record = record->next) {
+    for (MacroRecord* record = slots[slot_of(name)]; record != nullptr;
+         record = record->slot_next) {
         if (shell::same_folded(record->name, name)) return record;
     }
     return nullptr;
@@ -161,7 +233,16 @@ MacroRecord* mcreate(const char* name, uint16_t size, const char* text) {
     record->opens = 0;
     record->stamp = open_counter;
     record->next = list_head;
+    record->prev = nullptr;
+    if (list_head != nullptr) {
+        list_head->prev = record;
+    } else {
+        list_tail = record;
+    }
     list_head = record;
+    slot_link(record);
+    ++record_count;
+    grow_slots();
     return record;
 }
 
@@ -171,10 +252,19 @@ int mdelete(MacroRecord* macro) {
         console::con_puts("hob:  can't undef an open macro");
         return 0;
     }
-    MacroRecord** link = &list_head;
-    while (*link != nullptr && *link != macro) link = &(*link)->next;
-    if (*link == nullptr) return 0;
-    *link = macro->next;
+    if (macro->prev == nullptr && macro != list_head) return 0; // not in the list
+    if (macro->prev != nullptr) {
+        macro->prev->next = macro->next;
+    } else {
+        list_head = macro->next;
+    }
+    if (macro->next != nullptr) {
+        macro->next->prev = macro->prev;
+    } else {
+        list_tail = macro->prev;
+    }
+    slot_unlink(macro);
+    --record_count;
     dos::heap_free(macro->body);
     dos::heap_free(macro);
     return 1;
@@ -194,6 +284,8 @@ void macro_reset() {
         dos::heap_free(list_head);
         list_head = next;
     }
+    list_tail = nullptr;
+    clear_slots();
     depth = 0;
     open_counter = 0;
     for (char*& saved : cursor_stack) saved = nullptr;

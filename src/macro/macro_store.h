@@ -22,6 +22,11 @@ struct MacroRecord {
     uint16_t stamp;       // open_counter when made or last opened
     int16_t opens;        // active opens; 0 = closed
     MacroRecord* next;
+    // The store's own links: the record before this one in the list, and
+    // the neighbours among the records whose names share a hash slot.
+    MacroRecord* prev;
+    MacroRecord* slot_next;
+    MacroRecord* slot_prev;
 };
 
 // Finds name (A-Z folded) in memory, else in the macro file when file is

@@ -2,8 +2,10 @@
 // and label reading, closing and deleting, and records hiding older ones.
 #include "macro_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "macro/macro_store.h"
 #include "shell/status.h"
@@ -165,6 +167,69 @@ TEST_F(MacroStore, NewRecordHidesTheOlder) {
     EXPECT_EQ(macro::mdelete(older), 1);
     EXPECT_EQ(body_of("m"), "<none>");
     EXPECT_STREQ(macro::macro_list()->name, "other");
+}
+
+// The record a lookup takes is the one a walk of the list from its front
+// finds: the newest of the name, letters A-Z folded.
+macro::MacroRecord* first_in_list(const char* name) {
+    for (auto* record = macro::macro_list(); record != nullptr; record = record->next) {
+        if (shell::same_folded(record->name, name)) return record;
+    }
+    return nullptr;
+}
+
+// Thousands of records, many names made several times over in other letter
+// cases, some deleted from the front, the back and the middle: every name
+// still finds its newest record, and the list keeps the order of making.
+TEST_F(MacroStore, ManyRecordsKeepTheNewestFirst) {
+    std::vector<macro::MacroRecord*> made;
+    char name[macro::name_size];
+    for (int i = 0; i < 6000; ++i) {
+        int n = i % 2500; // names 0..2499, the first 1000 three times
+        std::snprintf(name, sizeof name, i % 3 == 0 ? "m%d" : "M%d", n);
+        macro::MacroRecord* record = define(name, "x\n");
+        ASSERT_NE(record, nullptr);
+        made.push_back(record);
+    }
+    auto check = [&](const char* when) {
+        // The list: newest first, exactly the records still there.
+        size_t at = made.size();
+        for (auto* record = macro::macro_list(); record != nullptr; record = record->next) {
+            while (at > 0 && made[at - 1] == nullptr) --at;
+            ASSERT_GT(at, 0u) << when;
+            ASSERT_EQ(record, made[--at]) << when;
+        }
+        while (at > 0 && made[at - 1] == nullptr) --at;
+        EXPECT_EQ(at, 0u) << when;
+        for (int n = 0; n < 2600; ++n) {
+            std::snprintf(name, sizeof name, n % 2 ? "m%d" : "M%d", n);
+            macro::MacroRecord* found = macro::mopen(name, nullptr);
+            EXPECT_EQ(found, first_in_list(name)) << when << ": " << name;
+            if (found != nullptr) macro::mclose(found);
+        }
+    };
+    check("after making");
+    // The newest, the oldest, and every seventh in between.
+    for (size_t i : {made.size() - 1, size_t{0}}) {
+        ASSERT_EQ(macro::mdelete(made[i]), 1);
+        made[i] = nullptr;
+    }
+    // Of some names made three times, the middle record and then the
+    // oldest; then every seventh record.
+    std::vector<size_t> doomed;
+    for (size_t n = 1; n < 1000; n += 3) doomed.insert(doomed.end(), {n + 2500, n});
+    for (size_t i = 7; i < made.size(); i += 7) doomed.push_back(i);
+    for (size_t i : doomed) {
+        if (made[i] == nullptr) continue;
+        ASSERT_EQ(macro::mdelete(made[i]), 1);
+        made[i] = nullptr;
+    }
+    check("after deleting");
+    // Made again after the deletions: in front once more.
+    made.push_back(define("m7", "y\n"));
+    check("after making again");
+    EXPECT_EQ(body_of("M7"), "y\n");
+    EXPECT_EQ(output(), "");
 }
 
 TEST_F(MacroStore, NamesLongerThanEightCharacters) {
