@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "console/con_output.h"
+#include "names/lname_index.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "support/dos_memory.h"
@@ -27,6 +28,7 @@ constexpr char delimiters[] = " \t/\\<>|-+";
 static_assert(sizeof delimiters - 1 == 9);
 
 constexpr size_t word_size = 66;     // a word of 65 characters
+static_assert(word_size - 1 == lname_index::max_word);
 constexpr size_t wildcard_size = 82; // a wildcard result of 81
 // Passes of one expansion; a chain of up to 15 names still resolves, since
 // the last pass must find nothing to change.
@@ -40,7 +42,6 @@ char* lname_end = nullptr;
 uint16_t lname_size = 0;
 const char* lname_cursor = nullptr;
 
-char word_store[word_size];
 char wildcard_store[wildcard_size];
 char output_store[shell::line_size];
 char original_line[shell::line_size];
@@ -81,59 +82,76 @@ const char* wildcard_result(const char* value, const char* tail, bool& cut) {
     return wildcard_store;
 }
 
-// Most words are no logical name. A word can only match an entry whose name
-// begins like it, so the filter keeps, of every name, its first two bytes
-// (the first byte alone when its "!" is second; nothing when its "!" is
-// first, which matches any word): a word whose start no name has is told
-// apart without walking the table.
-uint8_t pair_filter[65536 / 8];
-uint8_t first_filter[256 / 8];
-bool any_filter = false;
+// Delimiters as a table, for the scans of every line.
+constexpr auto delimiter_table = [] {
+    struct Table {
+        bool is[256] = {};
+    } table;
+    for (const char* p = delimiters; *p != 0; ++p) table.is[static_cast<unsigned char>(*p)] = true;
+    return table;
+}();
 
-void filter_add(const char* name) {
-    auto c0 = static_cast<unsigned char>(name[0]);
-    auto c1 = static_cast<unsigned char>(c0 != 0 ? name[1] : 0);
-    if (c0 == '!') {
-        any_filter = true;
-    } else if (c1 == '!') {
-        first_filter[c0 >> 3] |= static_cast<uint8_t>(1u << (c0 & 7));
-    } else {
-        unsigned pair = c0 << 8 | c1;
-        pair_filter[pair >> 3] |= static_cast<uint8_t>(1u << (pair & 7));
-    }
+inline bool is_delimiter(char c) {
+    return delimiter_table.is[static_cast<unsigned char>(c)];
 }
 
-void filter_rebuild() {
-    std::memset(pair_filter, 0, sizeof pair_filter);
-    std::memset(first_filter, 0, sizeof first_filter);
-    any_filter = false;
+// The table walked in its order: the first entry that matches the first
+// length characters of word.
+lname_index::Match walk(const char* word, size_t length) {
+    lname_index::Match match;
     for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
-        filter_add(entry);
-    }
-}
-
-bool may_match(const char* word) {
-    auto c0 = static_cast<unsigned char>(word[0]);
-    auto c1 = static_cast<unsigned char>(c0 != 0 ? word[1] : 0);
-    unsigned pair = c0 << 8 | c1;
-    return any_filter || (first_filter[c0 >> 3] & (1u << (c0 & 7))) != 0 ||
-           (pair_filter[pair >> 3] & (1u << (pair & 7))) != 0;
-}
-
-// lname_lookup with a report of a wildcard result that did not fit.
-const char* lookup(const char* word, bool& cut) {
-    if (!may_match(word)) return word;
-    for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
-        const char* n = entry;
-        const char* w = word;
-        while (*n != 0 && *n == *w) {
-            ++n;
-            ++w;
+        size_t i = 0;
+        while (entry[i] != 0 && i < length && entry[i] == word[i]) ++i;
+        if (entry[i] == 0 && i == length) {
+            match.entry = entry;
+            return match;
         }
-        if (*n == *w) return value_of(entry);
-        if (*n == '!') return wildcard_result(value_of(entry), w, cut);
+        if (entry[i] == '!') {
+            match.entry = entry;
+            match.tail = i;
+            match.wildcard = true;
+            return match;
+        }
     }
-    return word;
+    return match;
+}
+
+lname_index::Match match_of(const char* word, size_t length) {
+    if (lname_base == lname_end) return {};
+    if (lname_index::ready() && length <= lname_index::max_word) {
+        return lname_index::lookup(lname_base, word, length);
+    }
+    return walk(word, length);
+}
+
+// The replacement of the first length characters of word, or null when no
+// entry matches; cut is set when a wildcard result did not fit its store.
+const char* replacement_of(const char* word, size_t length, bool& cut) {
+    lname_index::Match match = match_of(word, length);
+    if (match.entry == nullptr) return nullptr;
+    if (!match.wildcard) return value_of(match.entry);
+    char tail[shell::line_size];
+    size_t n = length - match.tail;
+    if (n > sizeof tail - 1) n = sizeof tail - 1;
+    std::memcpy(tail, word + match.tail, n);
+    tail[n] = 0;
+    return wildcard_result(value_of(match.entry), tail, cut);
+}
+
+// True when some word of line (not longer than a word store) names an
+// entry: most lines have none, and need no rewriting.
+bool any_match(const char* line) {
+    const char* p = line;
+    while (*p != 0) {
+        const char* start = p;
+        while (*p != 0 && !is_delimiter(*p)) ++p;
+        size_t length = static_cast<size_t>(p - start);
+        if (length > 0 && length < word_size && match_of(start, length).entry != nullptr) {
+            return true;
+        }
+        if (*p != 0) ++p;
+    }
+    return false;
 }
 
 // Rewrites line into the output store once. Returns 1 when some word matched,
@@ -144,22 +162,23 @@ int expand_pass(const char* line) {
     bool changed = false;
     const char* p = line;
     while (*p != 0) {
-        const char* stop = shell::span_copy(p, word_store, word_size, delimiters);
-        size_t length = static_cast<size_t>(stop - p);
-        if (length >= word_size) {
-            // Too long to be a name: it stays as it is, whole.
-            if (!append(output_store, sizeof output_store, used, p, length)) return -1;
-        } else if (length > 0) {
-            bool cut = false;
-            const char* replacement = lookup(word_store, cut);
-            if (cut) return -1;
-            if (replacement != word_store) changed = true;
+        const char* start = p;
+        while (*p != 0 && !is_delimiter(*p)) ++p;
+        size_t length = static_cast<size_t>(p - start);
+        const char* replacement = nullptr;
+        bool cut = false;
+        // A word too long to be a name stays as it is, whole.
+        if (length > 0 && length < word_size) replacement = replacement_of(start, length, cut);
+        if (cut) return -1;
+        if (replacement != nullptr) {
+            changed = true;
             if (!append(output_store, sizeof output_store, used, replacement,
                         std::strlen(replacement))) {
                 return -1;
             }
+        } else if (!append(output_store, sizeof output_store, used, start, length)) {
+            return -1;
         }
-        p = stop;
         if (*p != 0) {
             if (!append(output_store, sizeof output_store, used, p, 1)) return -1;
             ++p;
@@ -185,10 +204,13 @@ int lname_init(uint16_t size) {
     lname_base = block;
     lname_end = block;
     lname_size = size;
+    lname_index::rebuild(lname_base, lname_end);
     return 0;
 }
 
 const char* lname_find(const char* name) {
+    if (lname_base == lname_end) return nullptr;
+    if (lname_index::ready()) return lname_index::find(lname_base, name, std::strlen(name));
     for (const char* entry = lname_base; entry < lname_end; entry += entry_size(entry)) {
         if (std::strcmp(entry, name) == 0) return entry;
     }
@@ -202,7 +224,7 @@ int lname_define(const char* name, const char* value) {
         size_t size = entry_size(found);
         dos::move_bytes(start + size, start, static_cast<size_t>(lname_end - start) - size);
         lname_end -= size;
-        filter_rebuild();
+        lname_index::rebuild(lname_base, lname_end); // the entries behind it moved
     }
     if (value == nullptr) return 0;
     size_t used = lname_base ? static_cast<size_t>(lname_end - lname_base) : 0;
@@ -210,21 +232,27 @@ int lname_define(const char* name, const char* value) {
     size_t name_length = std::strlen(name);
     size_t value_length = std::strlen(value);
     if (lname_base == nullptr || room < name_length + value_length + 2) return 1;
+    char* entry = lname_end;
     std::memcpy(lname_end, name, name_length + 1);
     lname_end += name_length + 1;
     std::memcpy(lname_end, value, value_length + 1);
     lname_end += value_length + 1;
-    filter_add(name);
+    lname_index::add(lname_base, lname_end, entry);
     return 0;
 }
 
 const char* lname_lookup(const char* word) {
+    lname_index::Match match = match_of(word, std::strlen(word));
+    if (match.entry == nullptr) return word;
+    if (!match.wildcard) return value_of(match.entry);
     bool cut = false;
-    return lookup(word, cut);
+    return wildcard_result(value_of(match.entry), word + match.tail, cut);
 }
 
 char* lname_expand(char* line) {
     if (lname_base == lname_end) return line; // no names: nothing to rewrite
+    // Most lines name no entry at all: they are left as they are.
+    if (!any_match(line)) return line;
     shell::copy_bounded(original_line, sizeof original_line, line);
     for (int pass = 1;; ++pass) {
         int result = expand_pass(line);
@@ -258,7 +286,7 @@ void lname_reset() {
     lname_base = nullptr;
     lname_end = nullptr;
     lname_size = 0;
-    filter_rebuild();
+    lname_index::clear();
     lname_cursor = nullptr;
 }
 

@@ -3,6 +3,8 @@
 // order, a full table, no table) and the set and showl commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -138,6 +140,101 @@ TEST_F(LogicalNames, EveryKindOfNameStartIsStillFoundAndRemovalsAreForgotten) {
     ASSERT_EQ(names::lname_define("!", nullptr), 0);
     word = "zz";
     EXPECT_EQ(names::lname_lookup(word), word);
+}
+
+// What a walk of the table in its order gives for a word: the value of the
+// first entry matching it exactly or as a wildcard (with the tail put in at
+// the value's first "!"), or nothing. The walk goes through lname_next, so
+// it knows nothing of how lookups find their entry.
+std::string walked(const std::string& word) {
+    names::lname_next(0);
+    while (const char* entry = names::lname_next(1)) {
+        std::string value = entry + std::strlen(entry) + 1;
+        size_t i = 0;
+        while (entry[i] != 0 && i < word.size() && entry[i] == word[i]) ++i;
+        if (entry[i] == 0 && i == word.size()) return "=" + value;
+        if (entry[i] == '!') {
+            size_t bang = value.find('!');
+            if (bang != std::string::npos) value.replace(bang, 1, word.substr(i));
+            return "=" + value.substr(0, 81);
+        }
+    }
+    return "<none>";
+}
+
+std::string looked_up(const std::string& word) {
+    const char* r = names::lname_lookup(word.c_str());
+    return r == word.c_str() ? "<none>" : "=" + std::string(r);
+}
+
+// A table of names made of few letters, so that they share their starts
+// with each other and with the words, with wildcards at every place (some
+// with two "!"), filled to 64 KB, then names removed and made again (which
+// moves them to the end): every word gets what a walk of the table gives,
+// and every name is found by its whole text.
+TEST_F(LogicalNames, LookupsAgreeWithAWalkOfTheTable) {
+    names::lname_reset();
+    ASSERT_EQ(names::lname_init(65535), 0);
+    const char letters[] = "ab!c";
+    std::vector<std::string> words, made;
+    // Every word of up to five of the letters.
+    std::vector<std::string> frontier = {""};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> next;
+        for (const std::string& w : frontier) {
+            for (int i = 0; i < 4; ++i) next.push_back(w + letters[i]);
+        }
+        words.insert(words.end(), next.begin(), next.end());
+        frontier = std::move(next);
+    }
+    // Words near the longest the index takes, and past it.
+    for (size_t length : {64, 65, 66, 70}) {
+        words.push_back(std::string(length - 1, 'a') + "b");
+        words.push_back("ab" + std::string(length - 2, 'c'));
+    }
+    // Names: a deterministic shuffle of the words of 1 to 5 letters, each
+    // with a value that shows where the tail goes; then longer names until
+    // the table is full.
+    uint32_t seed = 12345;
+    auto random = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    std::vector<std::string> names_ = words;
+    names_.resize(4 * 4 * 4 * 4 * 4 + 4 * 4 * 4 * 4 + 4 * 4 * 4 + 4 * 4 + 4);
+    for (size_t i = names_.size(); i > 1; --i) std::swap(names_[i - 1], names_[random() % i]);
+    for (size_t i = 0;; ++i) {
+        size_t round = i / names_.size();
+        std::string name = names_[i % names_.size()];
+        if (round > 0) name += "c!" + std::to_string(round);
+        if (names::lname_find(name.c_str()) != nullptr) continue;
+        std::string value = "v" + std::to_string(i) + (i % 3 ? "[!]" : "");
+        if (names::lname_define(name.c_str(), value.c_str()) != 0) break;
+        made.push_back(name);
+    }
+    ASSERT_GT(made.size(), 1000u);
+    auto check = [&](const char* when) {
+        for (const std::string& word : words) {
+            ASSERT_EQ(looked_up(word), walked(word)) << when << ": '" << word << "'";
+        }
+        for (const std::string& name : made) {
+            const char* entry = names::lname_find(name.c_str());
+            ASSERT_NE(entry, nullptr) << when << ": " << name;
+            ASSERT_EQ(std::string(entry), name) << when;
+        }
+    };
+    check("full table");
+    // Removed, and made again at the end: the first match moves.
+    for (int round = 0; round < 40; ++round) {
+        std::string name = made[random() % made.size()];
+        ASSERT_EQ(names::lname_define(name.c_str(), nullptr), 0);
+        ASSERT_EQ(names::lname_find(name.c_str()), nullptr);
+        if (round % 2 == 0) {
+            ASSERT_EQ(names::lname_define(name.c_str(), "again!"), 0);
+        } else {
+            made.erase(std::find(made.begin(), made.end(), name));
+        }
+        if (round % 8 == 7) check("after removals");
+    }
+    check("after removals");
+    EXPECT_EQ(output(), "");
 }
 
 TEST_F(LogicalNames, WildcardResultIsCutToItsStore) {
