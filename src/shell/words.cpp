@@ -34,9 +34,15 @@ struct Output {
             overflow = true;
         }
     }
-    void put(const char* text) {
-        while (*text != 0) put(*text++);
+    // As put(c) for each of the count characters, in one copy.
+    void put(const char* text, size_t count) {
+        size_t room = used + 1 < size ? size - used - 1 : 0;
+        size_t n = count < room ? count : room;
+        if (n > 0) std::memcpy(data + used, text, n);
+        used += n;
+        if (n < count) overflow = true;
     }
+    void put(const char* text) { put(text, std::strlen(text)); }
     void finish() { data[used] = 0; }
 };
 
@@ -70,11 +76,13 @@ void substitute(const char* text, Output& out, char** vector) {
     int next = 1;
     const char* p = skip_blanks(text);
     while (*p != 0) {
-        char c = *p++;
-        if (c != '%') {
-            out.put(c);
+        if (*p != '%') {
+            size_t plain = std::strcspn(p, "%");
+            out.put(p, plain);
+            p += plain;
             continue;
         }
+        ++p;
         if (*p == 0) break; // a "%" that ends the line is dropped
         char d = *p;
         if (d == '%') {
