@@ -1,10 +1,17 @@
 // Console output and the shell's own formatter.
 //
-// Every character goes out through DOS function 02h (DL = the character), one
-// call per character, through a register block owned by con_putc. Nothing is
-// buffered here, so this output stays in order with the line editor's flushed
-// stream output.
+// A single character goes out through DOS function 02h (DL = the character),
+// through a register block owned by con_putc; a run of characters (a text,
+// the plain stretches of a format, a fill) goes out through function 40h on
+// handle 1 (CX = the count, DS:DX = the text), one call for each stretch
+// between line feeds, a line feed being CR LF as with con_putc. DOS takes
+// the run as 02h would take its characters one by one, and a control-C
+// comes within it as it would within the 02h calls. Nothing is buffered
+// here, so this output stays in order with the line editor's flushed stream
+// output.
 #include "console/con_output.h"
+
+#include <cstring>
 
 #include "support/dos_regs.h"
 
@@ -30,18 +37,46 @@ char conv_text[conv_size + 1];
 // within an int however many digits the format holds.
 constexpr int max_width = 32767;
 
+// The most 40h takes in one call (CX is 16 bits).
+constexpr size_t max_run = 0xFFFF;
+
+// 40h on handle 1 with size bytes of data; the count DOS took (all of them,
+// or 1 when a control-C came, see con_write).
+size_t write_run(const char* data, size_t size) {
+    dos::Regs r;
+    r.fn = 0x40;
+    r.bx = 1;
+    r.cx = static_cast<uint16_t>(size);
+    r.ds_dx = data;
+    dos::doscall(&r);
+    return r.ax;
+}
+
+// All of text, whatever control-C does meanwhile. A single character takes
+// 02h, which costs less than a run.
+void put_all(const char* text, size_t size) {
+    if (size == 1) {
+        con_putc(static_cast<unsigned char>(*text));
+        return;
+    }
+    while (size > 0) {
+        size_t taken = con_write(text, size);
+        if (taken == 0) return;
+        text += taken;
+        size -= taken;
+    }
+}
+
 void put_fill(int count, char fill) {
-    for (int i = 0; i < count; ++i) con_putc(fill);
+    static constexpr char blanks[] = "                                ";
+    static constexpr char zeros[] = "00000000000000000000000000000000";
+    constexpr int chunk = sizeof blanks - 1;
+    const char* run = fill == '0' ? zeros : blanks;
+    for (; count > 0; count -= chunk) put_all(run, static_cast<size_t>(count < chunk ? count : chunk));
 }
 
 void put_text(const char* text) {
-    while (*text) con_putc(static_cast<unsigned char>(*text++));
-}
-
-int text_length(const char* text) {
-    int n = 0;
-    while (text[n]) ++n;
-    return n;
+    put_all(text, std::strlen(text));
 }
 
 // The arguments in order; past the last one a number reads as 0 and a string
@@ -119,6 +154,30 @@ int con_putc(int ch) {
     return ch;
 }
 
+size_t con_write(const char* text, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const char* start = text + done;
+        const void* newline = std::memchr(start, '\n', size - done);
+        size_t part = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start)
+                              : size - done;
+        if (part == 0) {
+            // A line feed: CR and LF both go out whatever comes meanwhile, as
+            // from con_putc.
+            bool broke = write_run("\r\n", 2) < 2;
+            if (broke) write_run("\n", 1);
+            ++done;
+            if (broke) return done;
+            continue;
+        }
+        if (part > max_run) part = max_run;
+        size_t taken = write_run(start, part);
+        done += taken;
+        if (taken < part) return done;
+    }
+    return done;
+}
+
 int con_puts(const char* text) {
     if (text) put_text(text);
     return con_putc('\n');
@@ -163,7 +222,10 @@ void con_vprintf(const char* format, const FmtArg* args, size_t count) {
     const char* f = format;
     while (*f) {
         if (*f != '%') {
-            con_putc(static_cast<unsigned char>(*f++));
+            // Formats are short: a loop costs less than a library call.
+            const char* plain = f;
+            while (*f != 0 && *f != '%') ++f;
+            put_all(plain, static_cast<size_t>(f - plain));
             continue;
         }
         const char* start = f++;
@@ -183,13 +245,14 @@ void con_vprintf(const char* format, const FmtArg* args, size_t count) {
             }
         }
         if (*f == '\0') {
-            while (start < f) con_putc(static_cast<unsigned char>(*start++));
+            put_all(start, static_cast<size_t>(f - start));
             return;
         }
         const char* text = conversion_text(*f++, reader);
-        int fill = width - text_length(text);
+        size_t length = std::strlen(text);
+        int fill = length < static_cast<size_t>(width) ? width - static_cast<int>(length) : 0;
         if (!left && fill > 0) put_fill(fill, zero ? '0' : ' ');
-        put_text(text);
+        put_all(text, length);
         if (left && fill > 0) put_fill(fill, ' ');
     }
 }

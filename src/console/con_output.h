@@ -1,6 +1,7 @@
-// Console output: con_putc, con_puts and the shell's own formatter
-// con_printf. Every character goes to DOS function 02h, so it follows
-// redirection of handle 1 and gives DOS its chance to notice control-C.
+// Console output: con_putc, con_write, con_puts and the shell's own
+// formatter con_printf. Every character goes to DOS (function 02h, or 40h on
+// handle 1 for a run), so it follows redirection of handle 1 and gives DOS
+// its chance to notice control-C.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,11 @@ struct FmtArg {
 
 // Writes ch (a newline as CR LF); 0 writes nothing. Returns ch.
 int con_putc(int ch);
+// Writes size characters of text (no NUL among them) as that many con_putc
+// calls would. Returns the count written: size, or fewer when a control-C
+// came meanwhile (the character during which it came is written), so that
+// a caller that stops on a break can stop there.
+size_t con_write(const char* text, size_t size);
 // Writes the string, then CR LF. Returns the newline character.
 int con_puts(const char* text);
 

@@ -279,29 +279,34 @@ void write_escaped(const char* text) {
     const char* p = skip_blanks(text);
     while (*p != 0) {
         if (status_word() != 0) return;
-        unsigned char c = static_cast<unsigned char>(*p++);
-        if (c == '\\') {
-            if (*p == 0) return;
-            c = static_cast<unsigned char>(fold_lower(*p++));
-            unsigned value = c;
-            switch (c) {
-            case 'e': value = 27; break;
-            case 'n': value = '\n'; break;
-            case 's': value = ' '; break;
-            case 't': value = '\t'; break;
-            default:
-                if (c >= '0' && c <= '9') {
-                    // "\0" then digits is octal (8 and 9 still weigh 8 and 9);
-                    // "\1" to "\9" start a decimal number.
-                    unsigned base = c == '0' ? 8 : 10;
-                    value = c == '0' ? 0 : c - '0';
-                    while (*p >= '0' && *p <= '9') value = value * base + (*p++ - '0');
-                }
-                break;
-            }
-            c = static_cast<unsigned char>(value & 0xFF);
+        if (*p != '\\') {
+            // The plain text up to the next escape in one run; a break that
+            // comes within it stops the output where it came, as before the
+            // next character.
+            size_t plain = std::strcspn(p, "\\");
+            p += console::con_write(p, plain);
+            continue;
         }
-        console::con_putc(c);
+        ++p; // the backslash: the next character says what it stands for
+        if (*p == 0) return;
+        unsigned char c = static_cast<unsigned char>(fold_lower(*p++));
+        unsigned value = c;
+        switch (c) {
+        case 'e': value = 27; break;
+        case 'n': value = '\n'; break;
+        case 's': value = ' '; break;
+        case 't': value = '\t'; break;
+        default:
+            if (c >= '0' && c <= '9') {
+                // "\0" then digits is octal (8 and 9 still weigh 8 and 9);
+                // "\1" to "\9" start a decimal number.
+                unsigned base = c == '0' ? 8 : 10;
+                value = c == '0' ? 0 : c - '0';
+                while (*p >= '0' && *p <= '9') value = value * base + (*p++ - '0');
+            }
+            break;
+        }
+        console::con_putc(static_cast<unsigned char>(value & 0xFF));
     }
 }
 

@@ -1,10 +1,10 @@
 // The control-C vector (interrupt 23h) and its delivery.
 //
-// The host SIGINT handler only sets a mark. The mark is delivered inside 02h
-// and 0Bh (deliver_pending_break), where printing and asking are safe: the
-// mark is cleared, the vector taken and reset to the default, and then the
-// default ends the program, while a handler is called and ends it only when
-// it returns 1 (a far return with carry set). Ending by control-C gives the
+// The host SIGINT handler only sets a mark. The mark is delivered inside 02h,
+// 40h on the console and 0Bh (deliver_pending_break), where printing and
+// asking are safe: the mark is cleared, the vector taken and reset to the
+// default, and then the default ends the program, while a handler is called
+// and ends it only when it returns 1 (a far return with carry set). Ending by control-C gives the
 // terminal back and raises SIGINT with its default action, so the parent
 // sees the program ended by the interrupt.
 //
@@ -114,13 +114,14 @@ bool break_is_pending() {
     return break_pending != 0;
 }
 
-void deliver_pending_break() {
-    if (!break_pending) return;
+bool deliver_pending_break() {
+    if (!break_pending) return false;
     break_pending = 0;
     uint32_t vector = break_vector;
     break_vector = default_break;
     BreakHandler handler = handler_at(vector);
     if (handler == nullptr || handler() == 1) end_by_break();
+    return true;
 }
 
 } // namespace internal

@@ -1,7 +1,7 @@
 // The control-C vector (interrupt 23h) and its delivery.
 //
 // A host SIGINT only marks control-C as pending. The mark is delivered inside
-// 02h and 0Bh, in the ordinary flow of the program: the handler in the vector
+// 02h, 40h on the console and 0Bh, in the ordinary flow of the program: the handler in the vector
 // is called there. The vector starts at the DOS default, which ends the
 // program. Delivery resets the vector to the default (one-shot); a handler
 // that wants the next control-C re-arms itself.

@@ -1,9 +1,10 @@
 // Console output (handle 1), the text-mode streams, and the console's start.
 //
 //   02h  display_output   one byte into the output buffer (control-C first)
+//   40h  display_run      on handle 1: a run of bytes into the same buffer
 //   0Bh  check_input_status
 //
-// 02h and the standard-output stream share one buffer, so their order is
+// 02h, 40h and the standard-output stream share one buffer, so their order is
 // kept; it is written to handle 1 before every other service and whenever it
 // fills. A write that fails (a full disk, an I/O error, a reader gone) drops
 // the data and marks the fault that take_output_fault reports; it is never
@@ -15,6 +16,7 @@
 // stands for that terminal (the cursor model follows it too).
 #include "support/dos_console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +107,29 @@ void flush_output() {
 void display_output(uint8_t ch) {
     internal::deliver_pending_break();
     put_out(static_cast<char>(ch));
+}
+
+size_t display_run(const char* data, size_t size) {
+    if (size == 0) return 0;
+    if (internal::deliver_pending_break()) {
+        // The byte during which control-C came still goes out, as with 02h.
+        put_out(data[0]);
+        return 1;
+    }
+    if (size <= out_capacity - out_used && size < 16) {
+        // The usual short run (a word, a cursor move) without a call.
+        for (size_t i = 0; i < size; ++i) out_buffer[out_used + i] = data[i];
+        out_used += size;
+        return size;
+    }
+    for (size_t done = 0; done < size;) {
+        if (out_used == out_capacity) flush_output();
+        size_t part = std::min(size - done, out_capacity - out_used);
+        std::memcpy(out_buffer + out_used, data + done, part);
+        out_used += part;
+        done += part;
+    }
+    return size;
 }
 
 void check_input_status() {

@@ -3,6 +3,7 @@
 //
 //   02h  display_output     one byte to handle 1 (buffered; control-C is
 //                           delivered here)
+//   40h  display_run        a run of bytes to handle 1, as 02h for each
 //   07h  direct_input       one byte from handle 0, no echo, no control-C check
 //   0Bh  check_input_status only gives the layer its chance to deliver control-C
 //   0Ch  flush_and_input    discards type-ahead, then reads as 07h
@@ -20,6 +21,13 @@ namespace dos {
 // stream writes below, before a child starts, before a handle is redirected
 // or restored, and at exit. A pending control-C is delivered first.
 void display_output(uint8_t ch);
+
+// 40h on handle 1: the bytes of data in order, as that many 02h calls would
+// write them (nothing is translated). A pending control-C is delivered first;
+// then only the first byte is taken, as the 02h call during which it came
+// would have taken it, so that the caller can look at what the break
+// changed. Returns the number of bytes taken: size, or 1 after a break.
+size_t display_run(const char* data, size_t size);
 
 // 07h. Next byte of handle 0, 0..255. From a terminal it is read with echo,
 // line buffering and signal keys off; the key sequences of today's terminals

@@ -12,7 +12,7 @@
 //
 //   0Eh select_disk   19h current_disk   3Bh change_dir   47h get_current_dir
 //   4300h get_attributes   3Dh/3Ch open_handle   3Eh close_handle
-//   46h force_duplicate    42h seek_end
+//   46h force_duplicate    42h seek_end   40h write_handle
 #pragma once
 
 #include <cstddef>
@@ -96,6 +96,10 @@ int close_handle(int handle);
 int force_duplicate(int handle, int target);
 // Moves the file position of handle to the end of its file. 0 or a host errno.
 int seek_end(int handle);
+// 40h on a handle other than the console's 1 (which display_run serves):
+// output is flushed first, then the bytes are written as the handle takes
+// them. 0 and the count written, or a host errno when nothing could be.
+int write_handle(int handle, const char* data, size_t size, size_t* written);
 // Returns 1 when output written to handle 1 since it was last made to refer
 // to a file could not all be written (a full disk, an I/O error); clears it.
 int take_output_fault();

@@ -2,6 +2,7 @@
 // the layer's read and write loops.
 //
 //   3Ch/3Dh open_handle   3Eh close_handle   46h force_duplicate   42h seek_end
+//   40h write_handle (handles other than the console's 1)
 //
 // Every open takes its name through translate_path and counts for the Open
 // fault seam. Errors are host errno values: the shell shows the platform's
@@ -123,6 +124,13 @@ int force_duplicate(int handle, int target) {
 
 int seek_end(int handle) {
     return ::lseek(handle, 0, SEEK_END) < 0 ? errno : 0;
+}
+
+int write_handle(int handle, const char* data, size_t size, size_t* written) {
+    flush_output();
+    size_t done = internal::write_all(handle, data, size);
+    *written = done;
+    return done == 0 && size > 0 ? errno : 0;
 }
 
 int take_output_fault() {

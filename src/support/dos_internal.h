@@ -44,8 +44,9 @@ int console_fault_code(int code);
 
 // ---- Control-C ----
 void break_init();
-// Called inside 02h and 0Bh: runs the vector's handler for a pending break.
-void deliver_pending_break();
+// Called inside 02h, 40h on the console and 0Bh: runs the vector's handler
+// for a pending break; true when there was one.
+bool deliver_pending_break();
 // True while a control-C waits to be delivered. Async-signal-safe.
 bool break_is_pending();
 

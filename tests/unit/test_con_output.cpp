@@ -2,11 +2,13 @@
 // and width writes, the fill rules, and formats that end early.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/con_output.h"
+#include "support/dos_break.h"
 #include "support/dos_console.h"
 
 using console::FmtArg;
@@ -147,6 +149,67 @@ TEST(ConPuts, EndsInCrLf) {
     EXPECT_EQ(capture.take(), "\r\n");
     console::con_puts("two\nlines");
     EXPECT_EQ(capture.take(), "two\r\nlines\r\n");
+}
+
+// A run goes out in as few calls as its line feeds allow; what reaches the
+// console is what con_putc writes character by character, also past the
+// layer's buffer and past what one call takes.
+TEST(ConWrite, WritesWhatConPutcWritesCharacterByCharacter) {
+    std::string long_text;
+    for (int i = 0; long_text.size() < 70000; ++i) {
+        long_text += std::string(static_cast<size_t>(i % 150), char('a' + i % 26));
+        long_text += '\n';
+    }
+    const std::string texts[] = {"", "plain", "a\nb\n", "\n\n", "\r\n", "\xE9\x80\x1b[1m",
+                                 std::string(9000, 'x'), long_text};
+    Capture capture;
+    for (const std::string& text : texts) {
+        for (char ch : text) console::con_putc(static_cast<unsigned char>(ch));
+        std::string expected = capture.take();
+        EXPECT_EQ(console::con_write(text.data(), text.size()), text.size());
+        EXPECT_EQ(capture.take(), expected) << text.substr(0, 40);
+    }
+}
+
+int break_calls = 0;
+int print_break() {
+    ++break_calls;
+    dos::display_output('H');
+    return 0;
+}
+
+// A control-C pending when a run starts is delivered there, before its
+// first character, which still goes out (as from the 02h call it came in);
+// the run stops after it, so that a caller that stops on a break stops
+// there. A line feed goes out whole as CR LF. The formatter never stops.
+TEST(ConWrite, AControlCStopsTheRunAfterTheCharacterItCameIn) {
+    struct Case {
+        const char* text;
+        size_t taken;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"abc", 1, "Ha"},
+        {"\nabc", 1, "H\r\n"},
+        {"x", 1, "Hx"},
+    };
+    Capture capture;
+    for (const Case& c : cases) {
+        break_calls = 0;
+        ASSERT_EQ(dos::set_break_trap(print_break), 0);
+        std::raise(SIGINT);
+        EXPECT_EQ(console::con_write(c.text, std::strlen(c.text)), c.taken) << c.text;
+        EXPECT_EQ(break_calls, 1) << c.text;
+        EXPECT_EQ(capture.take(), c.out) << c.text;
+        EXPECT_EQ(console::con_write(c.text, std::strlen(c.text)), std::strlen(c.text))
+            << "no break pending: all of " << c.text;
+        capture.take();
+    }
+    ASSERT_EQ(dos::set_break_trap(print_break), 0);
+    std::raise(SIGINT);
+    console::con_printf("%s and %5d\n", "abc", 42);
+    EXPECT_EQ(capture.take(), "Habc and    42\r\n");
+    dos::set_break_vector(dos::default_break);
 }
 
 TEST(NumText, DigitsEndJustBeforeEndAndNothingAfterIsTouched) {

@@ -85,6 +85,48 @@ TEST(DosCall, EveryCallButDisplayOutputFlushesFirst) {
     dos::capture_output(nullptr);
 }
 
+// 40h on handle 1 adds to the console's buffer, in order with 02h; on any
+// other handle the buffer is written first and then the bytes go to that
+// handle at once.
+TEST(DosCall, WriteHandleOnTheConsoleAndOnAFile) {
+    std::string out;
+    dos::capture_output(&out);
+    dos::Regs putc;
+    putc.fn = 0x02;
+    putc.dx = 'x';
+    dos::doscall(&putc);
+    dos::Regs run;
+    run.fn = 0x40;
+    run.bx = 1;
+    run.cx = 2;
+    run.ds_dx = "yz!";
+    EXPECT_EQ(dos::doscall(&run), 0);
+    EXPECT_EQ(run.ax, 2);
+    EXPECT_EQ(out, "") << "40h on handle 1 is buffered like 02h";
+
+    char name[] = "/tmp/hob-write-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    unlink(name);
+    dos::Regs file;
+    file.fn = 0x40;
+    file.bx = static_cast<uint16_t>(fd);
+    file.cx = 3;
+    file.ds_dx = "abc";
+    EXPECT_EQ(dos::doscall(&file), 0);
+    EXPECT_EQ(file.ax, 3);
+    EXPECT_EQ(out, "xyz") << "the console's buffer goes first";
+    char back[4] = {};
+    EXPECT_EQ(pread(fd, back, 3, 0), 3);
+    EXPECT_STREQ(back, "abc");
+    close(fd);
+
+    file.cx = 1;
+    EXPECT_EQ(dos::doscall(&file), 1) << "a closed handle";
+    EXPECT_EQ(file.ax, 6);
+    dos::capture_output(nullptr);
+}
+
 TEST(DosCall, ChangeDirectoryReportsFailureByCarryAndAx) {
     dos::Regs r;
     r.fn = 0x3B;

@@ -3,6 +3,7 @@
 // argument words.
 #include "macro_fixture.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "shell/execute_line.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
+#include "support/dos_break.h"
 
 namespace {
 
@@ -68,6 +70,36 @@ TEST_F(MacroRunner, GotoLabelsAndTheirFaults) {
         EXPECT_EQ(shell::status_word(), c.status) << c.what;
         EXPECT_EQ(macro::macro_depth(), 0) << c.what;
     }
+}
+
+int break_to_status() {
+    shell::raise_status(shell::ST_BREAK);
+    return 0;
+}
+
+// The output of write stops at a control-C: the character during which it
+// came is the last one written, in plain text as after an escape; the line
+// end of writeln still follows.
+TEST_F(MacroRunner, AControlCStopsWriteAfterTheCharacterItCameIn) {
+    struct Case {
+        const char* line;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"write abc\\ndef", "a"},
+        {"writeln abc", "a\r\n"},
+        {"write \\tabc", "\t"},
+        {"write \\101bc", "e"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(dos::set_break_trap(break_to_status), 0);
+        std::raise(SIGINT);
+        EXPECT_EQ(run(c.line), c.out) << c.line;
+        EXPECT_EQ(shell::status_word(), shell::ST_BREAK) << c.line;
+        shell::set_status_word(0);
+    }
+    dos::set_break_vector(dos::default_break);
+    EXPECT_EQ(run("write abc\\ndef"), "abc\r\ndef") << "no break: all of it";
 }
 
 TEST_F(MacroRunner, ReturnEndsOnlyTheInnerMacro) {
