@@ -92,6 +92,7 @@ file: tools.hob
 |\x01tidyup
 |writeln tidy
 keys: tid<tab><ctrl-u>showm<enter>
+bells: 0
 out:
 |HOB version 1.1
 |macro file is tools.hob
@@ -125,14 +126,15 @@ out:
 #### no candidate rings the bell and changes nothing
 args: -mnothing
 env: PATH=${CASEDIR}/bin
-keys: zzq<tab><tab><ctrl-u>writeln x zzq<tab><enter>
+file: notes.txt
+keys: zzq<tab><tab><ctrl-u>writeln zzq<tab> no<tab><enter>
 bells: 3
 out:
 |HOB version 1.1
 |macro file is nothing
 |
-|hob>writeln x zzq
-|x zzq
+|hob>writeln zzq notes.txt
+|zzq notes.txt
 |
 |hob>
 
@@ -227,14 +229,14 @@ out:
 #### a directory that cannot be read rings the bell
 args: -mnothing
 file: notes.txt
-keys: writeni nosuch\\x<tab><tab><ctrl-u>writeni notes.txt\\x<tab><enter>
+keys: writeni nosuch\\x<tab><tab><ctrl-u>writeni notes.txt\\x<tab> no<tab><enter>
 bells: 3
 out:
 |HOB version 1.1
 |macro file is nothing
 |
-|hob>writeni notes.txt\\x
-|notes.txt\\x
+|hob>writeni notes.txt\\x notes.txt
+|notes.txt\\x notes.txt
 |hob>
 
 #### a listing that would fill more than the screen asks first; n shows nothing
