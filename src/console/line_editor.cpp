@@ -11,6 +11,7 @@
 
 #include "console/con_output.h"
 #include "console/key_decode.h"
+#include "console/lasting_history.h"
 #include "console/screen.h"
 #include "console/tab_key.h"
 #include "support/dos_console.h"
@@ -305,6 +306,16 @@ void edit_line(char* line, CompleteFor purpose) {
     if (line[0] != '\0') {
         ++hist_index;
         if (hist_index > hist_count) hist_count = hist_index;
+    }
+    lasting_history_note();
+}
+
+void history_load(const std::vector<std::string>& lines) {
+    size_t first = lines.size() > history_slots ? lines.size() - history_slots : 0;
+    for (size_t i = first; i < lines.size(); ++i) {
+        if (lines[i].empty() || hist_count >= history_slots) continue;
+        copy_text(history[hist_count], lines[i].c_str(), slot_size);
+        hist_index = ++hist_count;
     }
 }
 

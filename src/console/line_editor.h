@@ -1,6 +1,9 @@
 // The line editor with its 16-line history and the save mode.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "console/completion.h"
 
 namespace console {
@@ -15,6 +18,11 @@ constexpr int history_slots = 16;
 // written to the standard-output stream.
 // purpose tells what Tab completes: a command line, or file names (?input).
 void edit_line(char* line, CompleteFor purpose = CompleteFor::Command);
+
+// Puts lines (oldest first) in the history as if each had been accepted
+// with Enter: at most the last 16, each cut to 132 characters; empty ones
+// are left out.
+void history_load(const std::vector<std::string>& lines);
 
 // Empties the history and resets the editor's state (for tests).
 void editor_reset();

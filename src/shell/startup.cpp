@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/con_output.h"
+#include "console/lasting_history.h"
 #include "console/screen.h"
 #include "macro/macro_commands.h"
 #include "names/environment.h"
@@ -72,6 +73,7 @@ int start(int argc, char** argv) {
     words[0] = mfile_word;
     macro::mfile_cmd(1, words);
 
+    console::lasting_history_start();
     if (macro_file()[0] != 0) {
         run_startup_line("hobinit");
         set_status_word(0);

@@ -119,6 +119,8 @@ bool from_terminal(const siginfo_t* info) {
 #endif
 }
 
+void (*volatile ending_hook)() = nullptr;
+
 void on_ending_signal(int sig, siginfo_t* info, void*) {
     // The quit key reaches the whole foreground group: while a child runs,
     // it is meant for the child.
@@ -126,6 +128,7 @@ void on_ending_signal(int sig, siginfo_t* info, void*) {
     pid_t pid = child_pid;
     if (pid > 0) kill(pid, sig);
     restore_saved_state();
+    if (sig != SIGQUIT && ending_hook != nullptr) ending_hook();
     default_action(sig);
 }
 
@@ -192,6 +195,10 @@ void install_guard_handlers() {
 bool ignored_at_start(int sig) {
     record_start_dispositions();
     return sig > 0 && sig < 64 && (ignored_mask >> sig & 1) != 0;
+}
+
+void set_ending_hook(void (*hook)()) {
+    ending_hook = hook;
 }
 
 void install_signal_handlers() {

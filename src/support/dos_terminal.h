@@ -43,6 +43,10 @@ void discard_input();
 void install_signal_handlers();
 // True when sig was ignored when the program started.
 bool ignored_at_start(int sig);
+// A last word before SIGTERM or SIGHUP ends the program (the lasting
+// history): hook is called by their handler, after the terminal has been
+// given back; it must be async-signal-safe.
+void set_ending_hook(void (*hook)());
 
 // Around a child's run: SIGQUIT from the terminal belongs to the child, a
 // stop leaves the terminal to it, and an ending signal is passed on to it.
