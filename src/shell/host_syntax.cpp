@@ -52,7 +52,10 @@ bool for_command_processor(const char* line, const char* p) {
 } // namespace
 
 const char* find_plain(const char* line, const char* from, char c) {
-    for (const char* p = from; *p != 0; ++p) {
+    // Only a quote or c itself can matter: the scan jumps from one to the next.
+    const char stops[] = {'\'', '"', c, 0};
+    for (const char* p = from + std::strcspn(from, stops); *p != 0;
+         p += 1 + std::strcspn(p + 1, stops)) {
         if (is_quote(*p) && opens_word(line, p)) {
             if (const char* close = closing_quote(p)) {
                 p = close;
