@@ -25,6 +25,8 @@ WORK="$OUT/work"
 
 DASH="${DASH:-/bin/dash}"
 [ -x "$DASH" ] || die "no dash at $DASH (set DASH=...)"
+BASH_PEER="${BASH_PEER:-$(command -v bash)}"
+[ -x "$BASH_PEER" ] || die "no bash for the script benchmark (set BASH_PEER=...)"
 # shellcheck disable=SC2034 # CAT, small_env and the sizes are used by run.sh
 CAT="$(command -v cat)"
 TRUE_PROGRAM="$(command -v true)"
@@ -87,6 +89,7 @@ MACRO_CALLS=3000   # calls of the loop macro (items 4 and 5)
 NAMES=100          # logical names in item 5
 COMSPEC_LINES=200  # lines handed to the command processor (item 3)
 CHILDREN=300       # children started through an installed name (item 6)
+SCRIPT_LINES=1000  # lines of the script read from a file and a pipe (item 7)
 
 # A text of 98 characters: with CR LF, a line of output is 100 bytes.
 text98=0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZab
@@ -169,6 +172,28 @@ make_workloads() {
         printf 'install nop %s\n' "$BIN/nop"
         repeat_line "$CHILDREN" nop
     } >inst_nop.txt
+
+    # 7: a script of 1,000 comment lines of about 100 bytes (what is
+    # measured is reading it), read by both shells from a file and from a
+    # pipe; its last line says that all of it was read.
+    {
+        repeat_line "$SCRIPT_LINES" "{ $text98"
+        printf 'writeln done\n'
+    } >script.txt
+    {
+        repeat_line "$SCRIPT_LINES" "# $text98"
+        printf 'echo done\n'
+    } >script.sh
+
+    # 8: 1 MiB (10 times the 100 KiB of item 2) from the same macros.
+    {
+        cat out.hob
+        {
+            printf '\001w10240\n'
+            repeat_line 10 w1024
+        } | dos_lines
+    } >out1m.hob
+    printf 'w10240\n' >out1m.txt
     cd - >/dev/null || return
 }
 
@@ -204,4 +229,15 @@ showl xn050" -mloop.hob)
     n=$(hob_output "install ec /bin/echo
 ec ran" -mnothing | grep -c '^ran$') || true
     [ "$n" = 1 ] || die "an installed name did not start its program"
+
+    n=$(cd "$WORK" && "${bench_env[@]}" "$HOB" -mnothing <script.txt 2>/dev/null | tr -d '\r' |
+        grep -c '^done$') || true
+    [ "$n" = 1 ] || die "the script from a file was not read to its end"
+    n=$(hob_output "$(cat "$WORK/script.txt")" -mnothing | grep -c '^done$') || true
+    [ "$n" = 1 ] || die "the script from a pipe was not read to its end"
+    n=$("$BASH_PEER" <"$WORK/script.sh" | grep -c '^done$') || true
+    [ "$n" = 1 ] || die "bash did not read its script to the end"
+    hob_raw "$(cat "$WORK/out1m.txt")" -mout1m.hob >"$WORK/out1m.expected"
+    n=$(tr -d '\r' <"$WORK/out1m.expected" | grep -c "^$text98\$") || true
+    [ "$n" = 10240 ] || die "1 MiB output workload: $n lines of text, not 10240"
 }

@@ -83,6 +83,20 @@ measure 9 \
     b_true -- "$BIN/spawnloop" "$CHILDREN" "$TRUE_PROGRAM" :: \
     i_nop -p inst_nop.txt -- "$HOB" -mnothing :: \
     b_nop -- "$BIN/spawnloop" "$CHILDREN" "$BIN/nop"
+
+say "bench: 7 scripts read from a file and a pipe"
+measure 21 \
+    r_hob_file -i script.txt -- "$HOB" -mnothing :: \
+    r_bash_file -i script.sh -- "$BASH_PEER" :: \
+    r_hob_pipe -p script.txt -- "$HOB" -mnothing :: \
+    r_bash_pipe -p script.sh -- "$BASH_PEER"
+
+say "bench: 8 1 MiB of output"
+measure 21 \
+    w_hob_null -p out1m.txt -o null -- "$HOB" -mout1m.hob :: \
+    w_cat_null -i out1m.expected -o null -- "$CAT" :: \
+    w_hob_pipe -p out1m.txt -o pipe -- "$HOB" -mout1m.hob :: \
+    w_cat_pipe -i out1m.expected -o pipe -- "$CAT"
 LOAD_AFTER="$(load)"
 
 # row ITEM WHAT A B KIND GOAL [DIVISOR]: one line of the table, command A
@@ -138,8 +152,8 @@ LINES_PER_CALL=13 # body lines run by one call of the loop macro
     row 1 "max RSS KB, macro file missing : dash -c exit" s_missing s_dash rss 1.0
     row 1 "max RSS KB, -mexamples/macros.hob : dash -c exit" s_examples s_dash rss 1.0
 
-    row 2 "100 KiB of write output to /dev/null : cat" o_hob_null o_cat_null max 2.0
-    row 2 "100 KiB of write output to a pipe : cat" o_hob_pipe o_cat_pipe max 2.0
+    row 2 "100 KiB of write output to /dev/null : cat" o_hob_null o_cat_null max 1.5
+    row 2 "100 KiB of write output to a pipe : cat" o_hob_pipe o_cat_pipe max 1.5
 
     n=$COMSPEC_LINES
     row 3 "ms/line, 'true' : dash -c 'true'" c_hob_true c_dashc_true max 1.1 $n
@@ -155,6 +169,12 @@ LINES_PER_CALL=13 # body lines run by one call of the loop macro
 
     row 6 "$CHILDREN children, installed true : posix_spawn+wait" i_true b_true max 1.2
     row 6 "$CHILDREN children, installed static nop : spawn+wait" i_nop b_nop max 1.2
+
+    row 7 "script of $SCRIPT_LINES lines from a file : bash" r_hob_file r_bash_file max 1.0
+    row 7 "script of $SCRIPT_LINES lines from a pipe : bash" r_hob_pipe r_bash_pipe max 0.6
+
+    row 8 "1 MiB of writeln output to /dev/null : cat" w_hob_null w_cat_null max 2.5
+    row 8 "1 MiB of writeln output to a pipe : cat" w_hob_pipe w_cat_pipe - -
 } | tee "$OUT/table.txt"
 
 # The hot functions one by one (BENCH_MICRO=0 leaves them out).
