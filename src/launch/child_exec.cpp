@@ -12,6 +12,7 @@
 #include "support/dos_exec.h"
 #include "support/dos_files.h"
 #include "support/dos_memory.h"
+#include "support/dos_pipe.h"
 
 namespace launch {
 namespace {
@@ -42,47 +43,58 @@ int exec_child(dos::Regs* block) {
 
 void set_exec_recorder(ExecRecorder recorder) { exec_recorder = recorder; }
 
-int run_program(const char* path, const char* text) {
+namespace {
+
+// One start through 4B00h: the counted command tail in the shell's memory,
+// the parameter block and the register block.
+struct ExecCall {
+    uint8_t* tail = nullptr;
+    dos::ExecParams params;
+    dos::Regs r;
+};
+
+// 0, or the DOS error code when the tail cannot be made.
+int exec_call_init(ExecCall& call, const char* path, const char* text) {
     size_t n = std::strlen(text);
     if (n > tail_max) return dos::ErrBadFormat;
-    auto* tail = static_cast<uint8_t*>(dos::near_alloc(n + 3));
-    if (tail == nullptr) return dos::ErrNotEnoughMemory;
-    tail[0] = static_cast<uint8_t>(n & 0xFF);
-    std::memcpy(tail + 1, text, n + 1);
+    call.tail = static_cast<uint8_t*>(dos::near_alloc(n + 3));
+    if (call.tail == nullptr) return dos::ErrNotEnoughMemory;
+    call.tail[0] = static_cast<uint8_t>(n & 0xFF);
+    std::memcpy(call.tail + 1, text, n + 1);
 
-    dos::ExecParams params;
-    params.env_segment = names::env_segment();
-    params.command_tail = dos::make_far(dos::near_offset(tail), dos::data_segment());
-    params.first_fcb = dos::make_far(0x5C, dos::psp_segment());
-    params.second_fcb = dos::make_far(0x6C, dos::psp_segment());
+    call.params.env_segment = names::env_segment();
+    call.params.command_tail = dos::make_far(dos::near_offset(call.tail), dos::data_segment());
+    call.params.first_fcb = dos::make_far(0x5C, dos::psp_segment());
+    call.params.second_fcb = dos::make_far(0x6C, dos::psp_segment());
 
-    dos::Regs r;
-    r.fn = 0x4B;
-    r.al = 0;
-    r.ds_dx = path;
-    r.es_bx = &params;
-    r.es = dos::data_segment();
-    int result = 0;
-    if (exec_child(&r) != 0) {
-        result = r.ax;
-    } else {
-        r.fn = 0x4D;
-        dos::doscall(&r);
-        rcl = static_cast<uint8_t>(r.ax & 0xFF);
-        rch = static_cast<uint8_t>(r.ax >> 8);
-        if (rch == 1) shell::raise_status(256);
-        if (shell::echo_on()) console::con_printf("\nRCL = %d   RCH = %d\n", rcl, rch);
-    }
-    dos::near_free(tail);
-    return result;
+    call.r.fn = 0x4B;
+    call.r.al = 0;
+    call.r.ds_dx = path;
+    call.r.es_bx = &call.params;
+    call.r.es = dos::data_segment();
+    return 0;
 }
 
-int run_comspec(const char* line) {
+// 4Dh after a child that DOS started: its code for ?errl, a control-C end
+// as a break, and the echo trace.
+void keep_child_code() {
+    dos::Regs r;
+    r.fn = 0x4D;
+    dos::doscall(&r);
+    rcl = static_cast<uint8_t>(r.ax & 0xFF);
+    rch = static_cast<uint8_t>(r.ax >> 8);
+    if (rch == 1) shell::raise_status(256);
+    if (shell::echo_on()) console::con_printf("\nRCL = %d   RCH = %d\n", rcl, rch);
+}
+
+// COMSPEC when it names a file; otherwise the complaint (1004 or 1005) and
+// null.
+const char* usable_comspec() {
     const char* comspec = names::env_lookup("COMSPEC");
     if (comspec == nullptr) {
         shell::raise_status(1004);
         console::con_puts("Missing environment string 'COMSPEC='");
-        return 0;
+        return nullptr;
     }
     dos::Regs query;
     query.fn = 0x43;
@@ -91,14 +103,68 @@ int run_comspec(const char* line) {
     if (comspec[0] == 0 || dos::doscall(&query) != 0) {
         shell::raise_status(1005);
         console::con_puts("Invalid filespec for COMMAND.COM");
-        return 0;
+        return nullptr;
     }
-    // "/C", the line, a carriage return: 'dir a:' becomes '/Cdir a:' CR.
-    char tail[shell::line_size + 3];
+    return comspec;
+}
+
+// "/C", the line, a carriage return: 'dir a:' becomes '/Cdir a:' CR.
+void comspec_tail(char* tail, const char* line) {
     std::memcpy(tail, "/C", 2);
     shell::copy_bounded(tail + 2, shell::line_size, line);
     std::strcat(tail, "\r");
+}
+
+} // namespace
+
+int run_program(const char* path, const char* text) {
+    ExecCall call;
+    if (int error = exec_call_init(call, path, text)) return error;
+    int result = 0;
+    if (exec_child(&call.r) != 0) {
+        result = call.r.ax;
+    } else {
+        keep_child_code();
+    }
+    dos::near_free(call.tail);
+    return result;
+}
+
+int run_comspec(const char* line) {
+    const char* comspec = usable_comspec();
+    if (comspec == nullptr) return 0;
+    char tail[shell::line_size + 3];
+    comspec_tail(tail, line);
     return run_program(comspec, tail);
+}
+
+int start_piped_comspec(const char* line, int* handle, int* child) {
+    *handle = -1;
+    *child = 0;
+    const char* comspec = usable_comspec();
+    if (comspec == nullptr) return 0;
+    char tail[shell::line_size + 3];
+    comspec_tail(tail, line);
+    ExecCall call;
+    if (int error = exec_call_init(call, comspec, tail)) return error;
+    int result = 0;
+    if (exec_recorder != nullptr) {
+        // A recorded start has ended at once: nothing reads a pipe.
+        if (exec_recorder(&call.r) != 0) {
+            result = call.r.ax;
+        } else {
+            keep_child_code();
+        }
+    } else if (dos::exec_piped(&call.r, handle, child) != 0) {
+        result = call.r.ax;
+    }
+    dos::near_free(call.tail);
+    return result;
+}
+
+void wait_piped_comspec(int child) {
+    dos::wait_piped(child);
+    keep_child_code();
 }
 
 } // namespace launch

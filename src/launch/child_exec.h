@@ -17,6 +17,16 @@ int run_program(const char* path, const char* text);
 // missing or names no file (reported here); otherwise the DOS error code.
 int run_comspec(const char* line);
 
+// Starts the command processor with line beside the shell, its standard
+// input reading a new pipe: 0 with the pipe's write handle in *handle and
+// the child in *child. 0 with *handle -1 when nothing reads a pipe: COMSPEC
+// is missing or names no file (reported here, code raised), or a test's
+// exec recorder took the start. Otherwise the DOS error code of the start.
+int start_piped_comspec(const char* line, int* handle, int* child);
+// Waits for that child; its code is kept as every child's is (last_rcl,
+// last_rch, a control-C end as a break, the echo trace).
+void wait_piped_comspec(int child);
+
 // 4B00h with the break stub in the control-C vector; 1 on failure.
 int exec_child(dos::Regs* block);
 

@@ -25,6 +25,7 @@
 #include "shell/host_syntax.h"
 #include "shell/keyword.h"
 #include "shell/macro_runner.h"
+#include "shell/output_pipe.h"
 #include "shell/redirection.h"
 #include "shell/settings.h"
 #include "shell/status.h"
@@ -61,6 +62,11 @@ struct Invocation {
     bool from_caller = false;
     macro::MacroRecord* open_macro = nullptr;
     char* words[word_slots] = {};
+    // While the part before a "|" stands alone in line: the whole line, and
+    // in it what follows the "|".
+    char whole[line_size] = {};
+    char* right = nullptr;
+    OutputPipe pipe;
 };
 
 // Where an invocation goes next. Continue: the step done, go on with the
@@ -91,6 +97,73 @@ Next prepare(Invocation& inv) {
     inv.rest = span_copy(inv.line, inv.keyword, keyword_size, keyword_delims);
     if (inv.keyword[0] == 0) return Next::EndOfLine;
     return Next::Continue;
+}
+
+bool is_statement(const Invocation& inv, const char* word);
+
+// A line with a "|" (not "||" or "|&") outside quote pairs and a command
+// after it: the part before it stands alone in the line, to find out
+// whether its keyword is one the shell runs itself; the whole line is kept
+// for the command processor.
+void split_at_pipe(Invocation& inv) {
+    char* bar = find_plain(inv.line, '|');
+    if (bar == nullptr || bar[1] == '|' || bar[1] == '&' || *skip_blanks(bar + 1) == 0) return;
+    std::strcpy(inv.whole, inv.line);
+    inv.right = inv.whole + (bar - inv.line) + 1;
+    while (bar > inv.line && (bar[-1] == ' ' || bar[-1] == '\t')) --bar;
+    *bar = 0;
+}
+
+// The keyword is the command processor's after all: the whole line again.
+void unsplit(Invocation& inv) {
+    if (inv.right == nullptr) return;
+    std::strcpy(inv.line, inv.whole);
+    inv.right = nullptr;
+}
+
+// The keyword is the shell's own: what follows the "|" goes to the command
+// processor reading a pipe, and the part before it runs with its output
+// there (after its own redirection). Continue, or where the line goes.
+Next begin_pipe(Invocation& inv) {
+    if (inv.right == nullptr) return Next::Continue;
+    const char* right = skip_blanks(inv.right);
+    inv.right = nullptr;
+    int failure = output_pipe_begin(right, &inv.pipe);
+    if (failure < 0) return Next::EndOfLine;
+    if (failure > 0) {
+        if (!inv.from_caller) restore_console();
+        launch::dos_error_tail(failure, " while invoking command.com");
+        return Next::Return;
+    }
+    if (!output_redirected() && !no_redirection() && redirect_line(inv.line) != 0) {
+        return Next::EndOfLine;
+    }
+    return Next::Continue;
+}
+
+// Keywords whose work is the shell's own output: the output statements, the
+// listing of eset, a computation, a built-in command. def, redef and set
+// with a name take the line to its end as their text, and so does an
+// assignment of eset: a "|" there is part of it.
+bool own_output(const Invocation& inv) {
+    if (is_statement(inv, "eset")) return std::strchr(inv.line, '=') == nullptr;
+    if (kwmatch(inv.line, "def") || kwmatch(inv.line, "redef") || kwmatch(inv.line, "set")) {
+        return *skip_blanks(inv.rest) == 0;
+    }
+    return is_statement(inv, "write") || is_statement(inv, "writeln") ||
+           is_statement(inv, "writeni") || is_statement(inv, "pwrite") || inv.keyword[0] == '?' ||
+           builtin::builtin_lookup(inv.line) != 0;
+}
+
+// The keyword is one that the dispatch below takes (a statement, a
+// computation, a built-in command, an installed name).
+bool claimed_below(const Invocation& inv) {
+    for (const char* word :
+         {"com", "write", "writeln", "writeni", "pwrite", "eset", "goto", "return", "abort"}) {
+        if (is_statement(inv, word)) return true;
+    }
+    return inv.keyword[0] == '?' || builtin::builtin_lookup(inv.line) != 0 ||
+           builtin::installed_lookup(inv.line) != 0;
 }
 
 // 'readme.txt /p' becomes 'exttrap .txt readme.txt /p'.
@@ -166,7 +239,18 @@ Next dispatch(Invocation& inv, char* caller) {
         inv.open_macro = macro::mopen(inv.keyword, nullptr);
         if (inv.open_macro != nullptr) return Next::Macro;
     }
-    if (kwlookup(inv.line, dos_commands) != 0) return Next::CommandProcessor;
+    if (kwlookup(inv.line, dos_commands) != 0) {
+        unsplit(inv);
+        return Next::CommandProcessor;
+    }
+    if (inv.right != nullptr) {
+        if (own_output(inv)) {
+            Next next = begin_pipe(inv);
+            if (next != Next::Continue) return next;
+        } else if (claimed_below(inv)) {
+            unsplit(inv); // a macro from the macro file is still looked for
+        }
+    }
     if (is_statement(inv, "com")) {
         char* text = skip_blanks(inv.rest);
         std::memmove(inv.line, text, std::strlen(text) + 1);
@@ -224,7 +308,10 @@ Next dispatch(Invocation& inv, char* caller) {
 }
 
 Next macro_branch(Invocation& inv) {
-    if (inv.dot) return Next::CommandProcessor;
+    if (inv.dot) {
+        unsplit(inv);
+        return Next::CommandProcessor;
+    }
     if (inv.open_macro == nullptr) {
         // At the nesting limit the lookup in memory has refused already;
         // asking again would repeat the message and hand the macro's name
@@ -232,7 +319,16 @@ Next macro_branch(Invocation& inv) {
         // leaves it, does not stop the line.)
         if (macro::macro_depth() >= macro::max_depth) return Next::EndOfLine;
         inv.open_macro = macro::mopen(inv.keyword, macro_file_path(), macro_file());
-        if (inv.open_macro == nullptr) return Next::CommandProcessor;
+        if (inv.open_macro == nullptr) {
+            unsplit(inv);
+            return Next::CommandProcessor;
+        }
+    }
+    Next next = begin_pipe(inv);
+    if (next != Next::Continue) {
+        macro::mclose(inv.open_macro);
+        inv.open_macro = nullptr;
+        return next;
     }
     run_macro(inv.line, inv.words, inv.open_macro);
     return Next::EndOfLine;
@@ -251,18 +347,28 @@ Next command_processor(Invocation& inv) {
 
 // Prepares and runs the line in inv.line until it needs End of line or an
 // early return.
-Next run_prepared(Invocation& inv, char* caller) {
+Next run_line(Invocation& inv, char* caller) {
     for (;;) {
         Next next = prepare(inv);
         if (next == Next::CommandProcessor) return command_processor(inv);
         if (next != Next::Continue) return next;
         next = classify(inv);
-        if (next == Next::Continue) next = dispatch(inv, caller);
+        if (next == Next::Continue) {
+            if (!inv.pipe.open) split_at_pipe(inv);
+            next = dispatch(inv, caller);
+        }
         if (next == Next::Prepare) continue; // a computation left its rest
         if (next == Next::Macro) next = macro_branch(inv);
         if (next == Next::CommandProcessor) next = command_processor(inv);
         return next;
     }
+}
+
+// The line, and the end of its pipe when its output went into one.
+Next run_prepared(Invocation& inv, char* caller) {
+    Next next = run_line(inv, caller);
+    output_pipe_end(&inv.pipe);
+    return next;
 }
 
 } // namespace

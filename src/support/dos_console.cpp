@@ -98,8 +98,10 @@ void flush_output() {
     }
     size_t written = write_all(1, out_buffer, size);
     if (written < size) {
+        int error = errno;
         output_fault = true;
-        note_console_fault(errno);
+        if (error == EPIPE) internal::reader_gone();
+        note_console_fault(error);
     }
     if (out_on_screen && written > 0) internal::cursor_track(out_buffer, written);
 }
@@ -248,6 +250,10 @@ void screen_write(const char* data, size_t size) {
 int console_fault_code(int code) {
     flush_output();
     return code == 0 && console_fault ? 1 : code;
+}
+
+void output_fault_note() {
+    output_fault = true;
 }
 
 bool output_fault_take() {

@@ -41,6 +41,10 @@ namespace {
 
 uint16_t last_return_code = 0;
 
+} // namespace
+
+namespace internal {
+
 // The environment handed over names this program as its COMSPEC.
 bool is_command_processor(const std::string& program, const std::vector<std::string>& env) {
     for (const std::string& entry : env) {
@@ -161,6 +165,15 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
 }
 #endif
 
+} // namespace internal
+
+namespace {
+
+using internal::start_child;
+using internal::code_from_status;
+using internal::pointers_to;
+using internal::wait_for_end;
+
 // Starts the child and waits for it; 0 and its wait status, or a host errno.
 int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
                    std::vector<std::string>& env, int* status) {
@@ -176,7 +189,7 @@ int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
     term::child_started(error == 0 ? pid : 0);
     if (error == 0) error = wait_for_end(pid, status);
     term::child_ends(); // also after a start that failed
-    internal::terminal_shell_mode();
+    if (!internal::piped_child_resumes()) internal::terminal_shell_mode();
     internal::cursor_stale();
     clear_pending_break();
     return error;
@@ -190,30 +203,42 @@ int fail(Regs* r, int dos_error) {
 
 } // namespace
 
-int exec(Regs* r) {
-    flush_output();
+namespace internal {
+
+int exec_prepare(const Regs* r, ChildStart* start) {
     const char* path = static_cast<const char*>(r->ds_dx);
     const ExecParams* params = static_cast<const ExecParams*>(r->es_bx);
-    if (path == nullptr) return fail(r, ErrFileNotFound);
-    if (params == nullptr) return fail(r, ErrInvalidFunction);
+    if (path == nullptr) return ErrFileNotFound;
+    if (params == nullptr) return ErrInvalidFunction;
 
-    std::string program;
-    if (int error = translate_path(path, program)) return fail(r, error);
+    if (int error = translate_path(path, start->program)) return error;
     struct stat st;
-    if (stat(program.c_str(), &st) != 0) return fail(r, dos_error_from_host(errno));
-    if (S_ISDIR(st.st_mode)) return fail(r, ErrAccessDenied);
+    if (stat(start->program.c_str(), &st) != 0) return dos_error_from_host(errno);
+    if (S_ISDIR(st.st_mode)) return ErrAccessDenied;
 
     // Segment 0 hands the child a copy of the shell's own environment.
     uint16_t env_segment = params->env_segment;
     if (env_segment == 0) env_segment = far_peek16(make_far(0x2C, psp_segment()));
-    std::vector<std::string> env = read_environment(env_segment);
+    start->env = read_environment(env_segment);
     std::string tail = read_command_tail(params->command_tail);
 
-    std::vector<std::string> args = tail_arguments(tail, is_command_processor(program, env));
-    args.insert(args.begin(), program);
+    start->args = tail_arguments(tail, is_command_processor(start->program, start->env));
+    start->args.insert(start->args.begin(), start->program);
+    return 0;
+}
 
+void keep_return_code(int status) {
+    last_return_code = code_from_status(status);
+}
+
+} // namespace internal
+
+int exec(Regs* r) {
+    flush_output();
+    internal::ChildStart start;
+    if (int error = internal::exec_prepare(r, &start)) return fail(r, error);
     int status = 0;
-    if (int error = spawn_and_wait(program, args, env, &status)) {
+    if (int error = spawn_and_wait(start.program, start.args, start.env, &status)) {
         return fail(r, dos_error_from_host(error));
     }
     last_return_code = code_from_status(status);

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <sys/types.h>
+#include <vector>
 
 #include "support/dos_memory.h"
+#include "support/dos_regs.h"
 
 namespace dos::internal {
 
@@ -41,6 +45,36 @@ bool output_fault_take();
 // The exit code of an end with code: 1 instead of 0 when a write to the
 // console failed (output is flushed first).
 int console_fault_code(int code);
+
+// ---- Exec and pipes ----
+// What 4B00h starts: the host program, its arguments (the program first)
+// and its environment.
+struct ChildStart {
+    std::string program;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+};
+// Reads a 4B00h register block into start; 0 or a DOS error code.
+int exec_prepare(const Regs* r, ChildStart* start);
+// The texts as a null-ended vector of pointers into them.
+std::vector<char*> pointers_to(std::vector<std::string>& texts);
+// Starts the program with every signal at its default; 0 and the pid, or a
+// host errno (a start that failed has been reaped).
+int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid);
+// Waits for the child's end and reaps it; 0 and its wait status, or a host
+// errno.
+int wait_for_end(pid_t pid, int* status);
+// The wait status becomes the code 4Dh returns.
+void keep_return_code(int status);
+// After a child ended while a child reading the shell's pipe still runs:
+// that one is the running child again, and the terminal stays in the
+// user's mode (true); false when no such child runs.
+bool piped_child_resumes();
+// A write to handle 1 found the pipe's reader gone (EPIPE).
+void reader_gone();
+// Marks output to handle 1 as not all written (what output_fault_take
+// reports).
+void output_fault_note();
 
 // ---- Control-C ----
 void break_init();
