@@ -5,7 +5,9 @@
 //   IBM PC keyboard: 0 then a scan code
 //     59 F1   71 Home   72 Up     73 PgUp   75 Left   77 Right
 //     79 End  80 Down   81 PgDn   82 Ins    83 Del
-//   VT100/VT220: ESC [ A / B / C / D (cursor keys),
+//     115 Ctrl-Left     116 Ctrl-Right
+//   VT100/VT220: the VT220 sequences of the layer's key list
+//     (support/dos_keyseq.cpp): ESC [ A / B / C / D (cursor keys),
 //     ESC [ 3 ~ (Remove), ESC [ 4 ~ (Select), ESC [ 5 ~ (Prev Screen),
 //     ESC [ 6 ~ (Next Screen), ESC [ 2 9 ~ (Do)
 // Single bytes: Ctrl-A toggles insert, Ctrl-U and Ctrl-X kill the line,
@@ -14,7 +16,10 @@
 // refused with the bell.
 #include "console/key_decode.h"
 
+#include <string_view>
+
 #include "console/screen.h"
+#include "support/dos_keyseq.h"
 #include "support/dos_regs.h"
 
 namespace console {
@@ -38,62 +43,66 @@ bool tab_wanted = false;
 
 int read_key(int depth);
 
-// After ESC: '[' and then the rest of one of the VT sequences, else 0.
-int escape_key(int depth) {
-    if (read_key(depth) != '[') return 0;
-    switch (read_key(depth)) {
-    case 'A':
+// The key of a PC scan code, 0 for a key the shell has no use for.
+int key_of_scan(int code) {
+    switch (code) {
+    case dos::scan::f1:
+        return KeyF1;
+    case dos::scan::home:
+        return KeyHome;
+    case dos::scan::up:
         return KeyUp;
-    case 'B':
-        return KeyDown;
-    case 'C':
-        return KeyRight;
-    case 'D':
+    case dos::scan::page_up:
+        return KeyPageUp;
+    case dos::scan::left:
         return KeyLeft;
-    case '3':
-        return read_key(depth) == '~' ? KeyDelete : 0;
-    case '4':
-        return read_key(depth) == '~' ? KeyEnd : 0;
-    case '5':
-        return read_key(depth) == '~' ? KeyPageUp : 0;
-    case '6':
-        return read_key(depth) == '~' ? KeyPageDown : 0;
-    case '2':
-        if (read_key(depth) != '9') return 0;
-        return read_key(depth) == '~' ? KeyF1 : 0;
+    case dos::scan::right:
+        return KeyRight;
+    case dos::scan::end:
+        return KeyEnd;
+    case dos::scan::down:
+        return KeyDown;
+    case dos::scan::page_down:
+        return KeyPageDown;
+    case dos::scan::insert:
+        return KeyInsertToggle;
+    case dos::scan::del:
+        return KeyDelete;
+    case dos::scan::control_left:
+        return KeyWordLeft;
+    case dos::scan::control_right:
+        return KeyWordRight;
     default:
         return 0;
     }
 }
 
+// After ESC: the rest of one of the VT220 sequences of the key list, read
+// key by key; the first key that no sequence continues with gives 0, and
+// the keys read up to it are consumed.
+int escape_key(int depth) {
+    char bytes[dos::longest_key_sequence] = {'\x1b'};
+    size_t used = 1;
+    while (used < sizeof bytes) {
+        int key = read_key(depth);
+        if (key > 0xFF) return 0;
+        bytes[used++] = static_cast<char>(key);
+        std::string_view read(bytes, used);
+        bool continued = false;
+        for (const dos::KeySequence& s : dos::key_sequences()) {
+            if (!s.vt220 || s.sent.substr(0, used) != read) continue;
+            if (s.sent.size() == used) return key_of_scan(s.scan);
+            continued = true;
+        }
+        if (!continued) return 0;
+    }
+    return 0;
+}
+
 // After a 0 byte: the scan code of an IBM PC key, else 0.
 int extended_key(int depth) {
-    switch (read_key(depth)) {
-    case 59:
-        return KeyF1;
-    case 71:
-        return KeyHome;
-    case 72:
-        return KeyUp;
-    case 73:
-        return KeyPageUp;
-    case 75:
-        return KeyLeft;
-    case 77:
-        return KeyRight;
-    case 79:
-        return KeyEnd;
-    case 80:
-        return KeyDown;
-    case 81:
-        return KeyPageDown;
-    case 82:
-        return KeyInsertToggle;
-    case 83:
-        return KeyDelete;
-    default:
-        return 0;
-    }
+    int code = read_key(depth);
+    return code <= 0xFF ? key_of_scan(code) : 0;
 }
 
 // One byte's key code, 0 for a refused byte.

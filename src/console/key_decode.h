@@ -21,6 +21,9 @@ enum Key : int {
     KeyPageDown = 136,
     KeyHome = 137,
     KeyEnd = 138,
+    // Keys beyond the byte codes: control-left and control-right.
+    KeyWordLeft = 0x100 + 115,
+    KeyWordRight = 0x100 + 116,
 };
 
 // The next key code, never 0; refused bytes sound the bell and are skipped.

@@ -189,6 +189,27 @@ void save_lines() {
     write_range(reply, first, last);
 }
 
+// Letters, digits and every character beyond ASCII make words; blanks and
+// punctuation (\ / . - and the others) part them.
+bool word_byte(char ch) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Control-left: to the start of the word before the cursor (or the one it
+// is in); control-right: to the end of the word after it.
+int word_left(const char* line, int pos) {
+    while (pos > 0 && !word_byte(line[pos - 1])) --pos;
+    while (pos > 0 && word_byte(line[pos - 1])) --pos;
+    return pos;
+}
+
+int word_right(const char* line, int pos) {
+    while (line[pos] != '\0' && !word_byte(line[pos])) ++pos;
+    while (line[pos] != '\0' && word_byte(line[pos])) ++pos;
+    return pos;
+}
+
 // Edits line until Enter or F1; the slot of hist_index is shown first.
 void edit_loop(char* line) {
     int pos = 0;
@@ -253,6 +274,19 @@ void edit_loop(char* line) {
             ++pos;
             cur_right(1);
             break;
+        case KeyWordLeft:
+        case KeyWordRight: {
+            int to = key == KeyWordLeft ? word_left(line, pos) : word_right(line, pos);
+            if (to == pos) {
+                con_bell();
+            } else if (to < pos) {
+                cur_left(pos - to);
+            } else {
+                cur_right(to - pos);
+            }
+            pos = to;
+            break;
+        }
         case KeyHome:
             con_bell();
             break;

@@ -5,10 +5,10 @@
 // terminal is in read mode (signal keys off: control-C arrives as byte 3)
 // only while a read blocks. When ESC arrives, the rest of a sequence that is
 // already there or comes within gather_timeout_ms of the byte before is
-// gathered; the sequences of today's terminals become the bytes of the keys
-// the shell knows (dos_keyseq.cpp), a whole sequence of a key the shell has
-// no use for (control-right, F5, ...) becomes one refused key (a bell)
-// instead of text in the line, and every other byte passes unchanged.
+// gathered; the sequences of the key list (dos_keyseq.cpp) become the bytes
+// of the keys the shell knows, a whole sequence of a key the shell has no
+// use for (F5, shift-up, ...) becomes one refused key (a bell) instead of
+// text in the line, and every other byte passes unchanged.
 //
 // From a file or pipe, handle 0 is a host text stream: LF and CR LF each
 // arrive as one CR, a lone CR stays CR. Nothing is read past the byte that is
@@ -74,8 +74,8 @@ constexpr size_t ahead_capacity = 1024;
 char ahead[ahead_capacity];
 size_t ahead_used = 0;
 
-// The rest of a translated key (at most two bytes follow the first).
-char key_rest[4];
+// The rest of a key handed on from a sequence.
+char key_rest[longest_key_sequence];
 size_t key_rest_next = 0;
 size_t key_rest_used = 0;
 
@@ -205,20 +205,9 @@ Shape sequence_shape(const unsigned char* seq, size_t n) {
     return Shape::Partial;
 }
 
-// The sequences the shell's key decoder reads itself.
-bool decoder_knows(const unsigned char* seq, size_t n) {
-    static constexpr std::string_view known[] = {"\x1b[A",  "\x1b[B",  "\x1b[C",
-                                                 "\x1b[D",  "\x1b[3~", "\x1b[4~",
-                                                 "\x1b[5~", "\x1b[6~", "\x1b[29~"};
-    std::string_view bytes(reinterpret_cast<const char*>(seq), n);
-    for (std::string_view k : known)
-        if (bytes == k) return true;
-    return false;
-}
-
 // A byte the decoder refuses (a bell): what a whole key sequence becomes
-// that no key of the shell stands for (control-arrows, F2 to F12, shifted
-// keys), so that its bytes are not typed into the line as text.
+// that no key of the shell stands for (F2 to F12, shifted keys), so that
+// its bytes are not typed into the line as text.
 constexpr int refused_key = 0x1F;
 
 // Longest unknown sequence gathered whole; a longer one passes as sent.
@@ -243,10 +232,7 @@ int terminal_key_after_escape() {
             translatable = m == SequenceMatch::Prefix;
         }
         Shape shape = sequence_shape(seq, n);
-        if (shape == Shape::Whole && !translatable) {
-            if (decoder_knows(seq, n)) break;
-            return refused_key;
-        }
+        if (shape == Shape::Whole && !translatable) return refused_key;
         if ((shape == Shape::Other && !translatable) || n == sizeof seq) break;
         int ch = gathered_terminal_byte();
         if (ch < 0) break;

@@ -15,9 +15,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "console/key_decode.h"
 #include "support/dos_console.h"
 #include "support/dos_input.h"
 #include "support/dos_internal.h"
+#include "support/dos_keyseq.h"
 #include "support/dos_terminal.h"
 
 namespace {
@@ -316,10 +318,12 @@ TEST_F(TerminalTest, KeySequencesOfTodaysTerminalsBecomeTheKeysTheShellKnows) {
         {"\x1bOF", "\0\x4F"s},
         {"\x1b[8~", "\0\x4F"s},
         {"\x1b[2~", "\0\x52"s},
-        {"\x1bOA", "\x1b[A"},
-        {"\x1bOB", "\x1b[B"},
-        {"\x1bOC", "\x1b[C"},
-        {"\x1bOD", "\x1b[D"},
+        {"\x1bOA", "\0\x48"s},
+        {"\x1bOB", "\0\x50"s},
+        {"\x1bOC", "\0\x4D"s},
+        {"\x1bOD", "\0\x4B"s},
+        {"\x1b[1;5D", "\0\x73"s},
+        {"\x1bOc", "\0\x74"s},
         // Unchanged: sequences the decoder knows, others, and plain bytes.
         {"\x1b[A", "\x1b[A"},
         {"\x1b[3~", "\x1b[3~"},
@@ -333,7 +337,7 @@ TEST_F(TerminalTest, KeySequencesOfTodaysTerminalsBecomeTheKeysTheShellKnows) {
         // byte, not its text.
         {"\x1b[2x", "\x1f"},
         {"\x1b[1;5H", "\x1f"},
-        {"\x1b[1;5C", "\x1f"},
+        {"\x1b[1;2C", "\x1f"},
         {"\x1b[15~", "\x1f"},
         {"\x1b[24;2~", "\x1f"},
         {"\x1bOQ", "\x1f"},
@@ -346,6 +350,56 @@ TEST_F(TerminalTest, KeySequencesOfTodaysTerminalsBecomeTheKeysTheShellKnows) {
         EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.typed.substr(1);
         EXPECT_FALSE(dos::input::ready()) << c.typed.substr(1);
     }
+}
+
+// Every sequence of the one key list, typed at the terminal, reaches the
+// shell's key decoder as the key it stands for: none rings the bell, and
+// the key typed after it comes next.
+TEST_F(TerminalTest, EveryListedSequenceIsItsKey) {
+    auto key_of = [](uint8_t scan) {
+        switch (scan) {
+        case dos::scan::f1:
+            return console::KeyF1;
+        case dos::scan::home:
+            return console::KeyHome;
+        case dos::scan::up:
+            return console::KeyUp;
+        case dos::scan::page_up:
+            return console::KeyPageUp;
+        case dos::scan::left:
+            return console::KeyLeft;
+        case dos::scan::right:
+            return console::KeyRight;
+        case dos::scan::end:
+            return console::KeyEnd;
+        case dos::scan::down:
+            return console::KeyDown;
+        case dos::scan::page_down:
+            return console::KeyPageDown;
+        case dos::scan::insert:
+            return console::KeyInsertToggle;
+        case dos::scan::del:
+            return console::KeyDelete;
+        case dos::scan::control_left:
+            return console::KeyWordLeft;
+        case dos::scan::control_right:
+            return console::KeyWordRight;
+        default:
+            return console::Key(0);
+        }
+    };
+    start(false);
+    std::string bells;
+    dos::capture_output(&bells);
+    for (const dos::KeySequence& s : dos::key_sequences()) {
+        std::string sent(s.sent);
+        ASSERT_NE(key_of(s.scan), 0) << sent.substr(1);
+        type(sent + "z");
+        EXPECT_EQ(console::get_key(), key_of(s.scan)) << sent.substr(1);
+        EXPECT_EQ(console::get_key(), 'z') << sent.substr(1);
+    }
+    dos::capture_output(nullptr);
+    EXPECT_EQ(bells, "");
 }
 
 TEST_F(TerminalTest, IncompleteSequenceIsHandedOnAfterAShortWait) {

@@ -49,6 +49,8 @@ TEST(GetKey, SequencesAndRefusals) {
         {"\033[3~\033[4~\033[5~\033[6~\033[29~", {130, 138, 135, 136, 129}, 0},
         {"\x00;\x00G\x00H\x00I\x00K\x00M"s, {129, 137, 131, 135, 133, 134}, 0},
         {"\x00O\x00P\x00Q\x00R\x00S"s, {138, 132, 136, 1, 130}, 0},
+        // Control-left and control-right of the PC keyboard.
+        {"\x00s\x00t"s, {console::KeyWordLeft, console::KeyWordRight}, 0},
         // ESC and a wrong key: one bell, both consumed.
         {"\033xA", {'A'}, 1},
         // The '1' is refused inside the sequence; the '~' comes through.

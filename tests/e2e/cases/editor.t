@@ -159,9 +159,9 @@ out:
 |hob>
 
 #### a whole key sequence of a key the shell has no use for rings once and types nothing
-# control-right, F2, F5, the linux console's F2, shift-up
+# F12, F2, F5, the linux console's F2, shift-up
 args: -mnothing
-keys: writeln a\e[1;5Cb\eOQc\e[15~d\e[[Be\e[1;2Af<enter>
+keys: writeln a\e[24~b\eOQc\e[15~d\e[[Be\e[1;2Af<enter>
 bells: 5
 out:
 |HOB version 1.1
@@ -169,6 +169,24 @@ out:
 |
 |hob>writeln abcdef
 |abcdef
+|
+|hob>
+
+#### control-left and control-right move by words; where no word is left they ring
+# Letters and digits make words; blanks and punctuation part them.
+args: -mnothing
+keys: writeln one two.c three<ctrl-left><ctrl-left>X<ctrl-right><ctrl-right>Y<ctrl-left><ctrl-left><ctrl-left><ctrl-left>Z<enter>
+keys: <ctrl-left>writeln x<ctrl-right><enter>
+bells: 3
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln Zne two.X threeY
+|Zne two.X threeY
+|
+|hob>writeln x
+|x
 |
 |hob>
 

@@ -2,7 +2,8 @@
 //
 // Escapes:  \r \n \t \e \a \b \\ \xNN \<
 // Keys:     <enter> <up> <down> <right> <left> <home> <end> <ins> <del>
-//           <pgup> <pgdn> <f1> <bs> <tab> <esc> <nul> <ctrl-a>..<ctrl-z>,
+//           <pgup> <pgdn> <f1> <bs> <tab> <esc> <nul> <ctrl-left>
+//           <ctrl-right> <ctrl-a>..<ctrl-z>,
 //           and the two runner actions <wait> and <pause:N>.
 #include "text_escape.h"
 
@@ -19,7 +20,7 @@ struct KeyName {
 };
 
 // The bytes today's terminals send for each key.
-constexpr std::array<KeyName, 16> key_names{{
+constexpr std::array<KeyName, 18> key_names{{
     {"enter", "\r"},
     {"up", "\x1b[A"},
     {"down", "\x1b[B"},
@@ -36,6 +37,8 @@ constexpr std::array<KeyName, 16> key_names{{
     {"tab", "\t"},
     {"esc", "\x1b"},
     {"nul", std::string_view("\0", 1)},
+    {"ctrl-left", "\x1b[1;5D"},
+    {"ctrl-right", "\x1b[1;5C"},
 }};
 
 int hex_value(char c) {
