@@ -24,6 +24,7 @@ const std::string up = "\033[A", down = "\033[B", left = "\033[D", right = "\033
 const std::string page_up = "\033[5~", page_down = "\033[6~", del = "\033[3~";
 const std::string end = "\033[4~", f1 = "\033[29~", home = std::string("\0G", 2);
 const std::string enter = "\r", kill = "\x15", bs = "\x08", ins = "\x01";
+const std::string word_left = std::string("\0s", 2), word_right = std::string("\0t", 2);
 
 // The caller's 134 bytes with a guard behind them.
 struct GuardedLine {
@@ -119,6 +120,11 @@ TEST_F(Editor, EditingKeys) {
         {"a\tb\x03" + enter, "ab", 2},
         {"ab" + left + left + right + "X" + enter, "aX", 0},
         {std::string("x\0M", 3) + "y" + std::string("\0K", 2) + "z" + enter, "xz", 1},
+        {"cd a\\b.c" + word_left + word_left + "X" + enter, "cd a\\X.c", 0},
+        {"ab cd" + word_left + word_left + word_left + word_right + "X" + enter, "abXcd", 1},
+        {"ab  cd" + left + left + left + left + left + word_right + word_right + word_right +
+             "X" + enter,
+         "ab  cdX", 1},
     };
     for (const auto& c : cases) {
         console::editor_reset();
