@@ -149,6 +149,39 @@ Word locate_word(std::string_view line, size_t cursor, CompleteFor purpose) {
     return word;
 }
 
+// ---- Quoting ----
+//
+// A name is put on the line so that the command line and the host shell
+// take it as the one word it is: a name holding a blank, or a character
+// that either would take for syntax (a comment, a redirection, a pipe, a
+// list, a pattern), goes inside double quotes; one holding a character that
+// the host shell still expands there ($, `, ") inside single quotes. A name
+// that cannot be written so (one holding both ' and $, or one a quote the
+// user opened cannot hold) is never offered.
+
+constexpr std::string_view double_quoted = " \t{}<>|;&()*?[]'#~\\";
+constexpr std::string_view single_quoted = "$`\"";
+
+bool holds_any(std::string_view text, std::string_view characters) {
+    return text.find_first_of(characters) != std::string_view::npos;
+}
+
+// The quote text needs, 0 for none.
+char quote_for(std::string_view text) {
+    if (holds_any(text, single_quoted)) return '\'';
+    if (holds_any(text, double_quoted)) return '"';
+    return 0;
+}
+
+// Whether rest (what a name adds to the word) can stand in a word opened
+// with open_quote (0: none).
+bool can_be_written(std::string_view rest, char open_quote) {
+    bool apostrophe = rest.find('\'') != std::string_view::npos;
+    if (open_quote == '\'') return !apostrophe;
+    if (open_quote == '"') return !holds_any(rest, single_quoted);
+    return !(apostrophe && holds_any(rest, single_quoted));
+}
+
 void add_candidate(Completion& result, std::string name, std::string text, bool directory) {
     Candidate candidate;
     candidate.name = std::move(name);
@@ -186,7 +219,8 @@ void offer_programs(Completion& result, std::string_view lead, std::string_view 
         // A directory of PATH that is missing or unreadable offers nothing.
         if (dos::list_directory(directory.c_str(), entries, keep) == 0) {
             for (const dos::DirEntry& entry : entries) {
-                if (!entry.executable) continue;
+                // A program is a first word as it is: no name that needs quotes.
+                if (!entry.executable || quote_for(entry.name) != 0) continue;
                 add_candidate(result, entry.name, std::string(lead) + entry.name, false);
             }
         }
@@ -304,6 +338,7 @@ void offer_files(Completion& result, const Word& word) {
             std::string cased = in_typed_case(rest, prefix);
             if (name_finds(entries, entry, prefix + cased)) rest = cased;
         }
+        if (!can_be_written(rest, word.quote)) continue;
         add_candidate(result, entry.name, word.text + rest, entry.directory);
     }
 }
@@ -325,10 +360,6 @@ void sort_candidates(std::vector<Candidate>& candidates) {
         }
     }
     candidates = std::move(unique);
-}
-
-bool holds_blank(std::string_view text) {
-    return text.find_first_of(" \t") != std::string_view::npos;
 }
 
 size_t display_width(std::string_view text) {
@@ -373,9 +404,14 @@ Insertion completion_insertion(const Completion& completion) {
     if (common.size() < completion.word.size()) return insertion;
     insertion.text = common.substr(completion.word.size());
     char quote = completion.quote;
-    if (quote == 0 && holds_blank(common)) {
-        quote = '"';
-        insertion.quote_at = completion.start;
+    if (quote == 0) {
+        quote = quote_for(insertion.text);
+        // "~/" stays outside the quotes, where the host shell expands it.
+        size_t home = completion.word.rfind("~/", 0) == 0 ? 2 : 0;
+        if (quote != 0) {
+            insertion.quote_at = completion.start + home;
+            insertion.quote = quote;
+        }
     }
     if (all.size() == 1) {
         if (all[0].directory) {

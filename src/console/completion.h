@@ -3,7 +3,8 @@
 // changes nothing.
 //
 // A quote (' or ") at the start of a word holds blanks in it, as the command
-// line takes it; a name holding blanks is completed inside double quotes.
+// line takes it. A name holding blanks, or characters the command line or
+// the host shell would take for syntax, is completed inside quotes.
 //
 // The first word of a command line (and a word after "|", or after "com")
 // is a command: a macro in memory or in the macro file, a built-in command,
@@ -46,12 +47,14 @@ struct Completion {
 Completion find_completions(std::string_view line, size_t cursor, CompleteFor purpose);
 
 // What completing inserts: text at the cursor and, when quote_at is not
-// npos, a double quote at that position first. One candidate is completed
+// npos, a quote at that position first: a double quote, or a single one for
+// a name the host shell would expand inside double quotes ($, `, "). One candidate is completed
 // whole, followed by a blank (after the closing quote, for a quoted word) or
 // by the separator for a directory; several give their longest common
 // beginning. No candidate inserts nothing.
 struct Insertion {
     size_t quote_at = std::string::npos;
+    char quote = '"';
     std::string text;
 };
 Insertion completion_insertion(const Completion& completion);

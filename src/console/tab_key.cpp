@@ -1,8 +1,8 @@
 // The Tab key: completion applied to the line being edited, and the listing
 // of the candidates.
 //
-// The completion is inserted at the cursor (and a double quote in front of
-// the word when the name holds a blank), whatever the insert mode; a line
+// The completion is inserted at the cursor (and a quote in front of the word
+// when the name needs one), whatever the insert mode; a line
 // that would grow past 132 characters is left as it is, with the bell. The
 // listing goes below the line, in columns as wide as the screen; when it
 // would fill more than the screen the question
@@ -43,7 +43,7 @@ bool insert(char* line, int* pos, const Insertion& insertion) {
     int first = *pos;
     if (quote) {
         first = static_cast<int>(insertion.quote_at);
-        text.insert(insertion.quote_at, 1, '"');
+        text.insert(insertion.quote_at, 1, insertion.quote);
     }
     text += insertion.text;
     int new_pos = static_cast<int>(text.size());

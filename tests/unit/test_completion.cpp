@@ -34,12 +34,14 @@ class Completing : public ::testing::Test {
     void SetUp() override {
         root = fs::temp_directory_path() / ("hob_complete_" + std::to_string(::getpid()));
         fs::remove_all(root);
-        for (const char* dir :
-             {"src", "docs", "My Documents", "bin/zqdir", "home", "DDrive", "UPPER", "Abc"})
+        for (const char* dir : {"src", "docs", "My Documents", "bin/zqdir", "home", "DDrive",
+                                "UPPER", "Abc", "docs/odd"})
             fs::create_directories(root / dir);
-        for (const char* file : {"src/main.c", "src/make.txt", "src/Readme", "my file.txt",
-                                 "notes.TXT", ".hidden", "bin/zqtool", "bin/zqdata",
-                                 "home/profile.txt", "DDrive/report.doc", "UPPER/FILE.TXT", "aBc"})
+        for (const char* file :
+             {"src/main.c", "src/make.txt", "src/Readme", "my file.txt", "notes.TXT", ".hidden",
+              "bin/zqtool", "bin/zqdata", "home/profile.txt", "DDrive/report.doc", "UPPER/FILE.TXT",
+              "aBc", "docs/odd/price$5.txt", "docs/odd/it's.txt", "docs/odd/a;b", "docs/odd/both'$",
+              "docs/odd/note{1}", "home/spaced name.txt"})
             std::ofstream(root / file) << "x";
         fs::permissions(root / "bin/zqtool", fs::perms(0755));
         fs::permissions(root / "bin/zqdata", fs::perms(0644));
@@ -101,7 +103,8 @@ class Completing : public ::testing::Test {
         console::Completion completion = at_end(line, purpose);
         console::Insertion insertion = console::completion_insertion(completion);
         std::string result = line;
-        if (insertion.quote_at != std::string::npos) result.insert(insertion.quote_at, 1, '"');
+        if (insertion.quote_at != std::string::npos)
+            result.insert(insertion.quote_at, 1, insertion.quote);
         return result + insertion.text;
     }
 
@@ -198,6 +201,21 @@ TEST_F(Completing, BlanksAreQuoted) {
         {"cd \"My Documents/", "cd \"My Documents/"}, // an empty directory: nothing
     });
     EXPECT_EQ(at_end("type \"my f").quote, '"');
+}
+
+// A name that the command line or the host shell would take apart, or
+// expand, is quoted so that it stays the one word it is.
+TEST_F(Completing, NamesTheShellWouldTakeApartAreQuoted) {
+    expect_completed({
+        {"type docs\\odd\\pr", "type 'docs\\odd\\price$5.txt' "}, // $ would be expanded in "
+        {"type docs\\odd\\it", "type \"docs\\odd\\it's.txt\" "},
+        {"type docs\\odd\\a", "type \"docs\\odd\\a;b\" "},
+        {"type docs\\odd\\no", "type \"docs\\odd\\note{1}\" "}, // { begins a comment
+        {"type 'docs\\odd\\pr", "type 'docs\\odd\\price$5.txt' "},
+        {"type ~/sp", "type ~/\"spaced name.txt\" "}, // ~/ outside, where the shell expands it
+    });
+    EXPECT_EQ(texts("type docs\\odd\\bo"), "") << "' and $ together cannot be quoted";
+    EXPECT_EQ(texts("type \"docs\\odd\\pr"), "") << "a double quote would let $ be expanded";
     EXPECT_EQ(completed("type 'my f"), "type 'my file.txt' ") << "the quote that opened it";
 }
 
