@@ -3,7 +3,9 @@
 //   hard_child fds          prints "fds=0,1,2" with the descriptors it got
 //   hard_child kill N       ends by signal N (its default action)
 //   hard_child exit N       exits with code N
-//   hard_child nap          prints "napping", then sleeps for ten seconds
+//   hard_child nap          prints "napping", then sleeps until a signal ends it
+//   hard_child pause        prints "paused pid=P", then waits until SIGUSR1
+//                           makes it exit with code 0
 //   hard_child hold         prints "hold pid=P lflag=L iflag=I oflag=O fl=F"
 //                           with the terminal's settings as it found them,
 //                           then makes the terminal raw and standard input
@@ -86,6 +88,16 @@ int hold() {
     for (;;) pause();
 }
 
+void exit_at_once(int) {
+    _exit(0);
+}
+
+int wait_for_usr1() {
+    std::signal(SIGUSR1, exit_at_once);
+    say("paused pid=" + std::to_string(getpid()) + "\n");
+    for (;;) pause();
+}
+
 int action(const std::string& name, const std::vector<std::string>& args) {
     long n = args.empty() ? 0 : std::strtol(args[0].c_str(), nullptr, 10);
     if (name == "fds") return list_fds();
@@ -93,16 +105,11 @@ int action(const std::string& name, const std::vector<std::string>& args) {
     if (name == "exit") return static_cast<int>(n & 0xFF);
     if (name == "true") return 0;
     if (name == "hold") return hold();
-    if (name == "doze") { // n milliseconds
-        say("dozing\n");
-        usleep(static_cast<useconds_t>(n) * 1000);
-        return 0;
-    }
     if (name == "nap") {
         say("napping\n");
-        sleep(10);
-        return 0;
+        for (;;) pause();
     }
+    if (name == "pause") return wait_for_usr1();
     say("hard_child: no action " + name + "\n");
     return 2;
 }

@@ -1,5 +1,5 @@
 // Limits: the macro nesting limit holds on a small stack, and the end of
-// input ends the shell at once, without spinning.
+// input ends the shell, which never spins while it waits or after the end.
 #include <algorithm>
 #include <csignal>
 #include <string>
@@ -23,19 +23,21 @@ double cpu_seconds(const struct rusage& usage) {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU a shell may use for its start, a short idle wait and its end.
-double cpu_allowance() {
-    return options().sanitized ? 0.5 : 0.1;
-}
+// CPU a shell may use for its start, its wait and its end: many times what
+// even a sanitizer build on a busy machine needs (a few milliseconds plain),
+// far below what a shell that spins on an ended input burns before the hang
+// guard. How quickly the shell ends, and on how little CPU, is measured by
+// the benchmarks.
+constexpr double cpu_guard_s = 5.0;
 
 // The slowest end and the most CPU seen, for the report.
 double slowest_end = 0, most_cpu = 0;
 
-// Checks that the shell, idle for a while, ended within a second of the
-// moment its input ended, and used almost no CPU.
-void expect_quick_end(Shell& sh, double ended_at, const char* what, bool by_hangup_signal) {
+// Checks that the shell, whose input ended at ended_at, ends by itself in
+// the way given, without spinning first.
+void expect_end(Shell& sh, double ended_at, const char* what, bool by_hangup_signal) {
     struct rusage usage;
-    int status = sh.wait_exit(3000, &usage);
+    int status = sh.wait_exit(hang_guard_ms, &usage);
     double seconds = now_seconds() - ended_at;
     if (by_hangup_signal) {
         HARD_CHECK(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP, "%s: %s", what,
@@ -46,8 +48,7 @@ void expect_quick_end(Shell& sh, double ended_at, const char* what, bool by_hang
     }
     slowest_end = std::max(slowest_end, seconds);
     most_cpu = std::max(most_cpu, cpu_seconds(usage));
-    HARD_CHECK(seconds < 1.0, "%s: the shell took %.2f s to end", what, seconds);
-    HARD_CHECK(cpu_seconds(usage) < cpu_allowance(), "%s: the shell used %.3f s of CPU", what,
+    HARD_CHECK(cpu_seconds(usage) < cpu_guard_s, "%s: the shell used %.3f s of CPU", what,
                cpu_seconds(usage));
 }
 
@@ -111,7 +112,7 @@ HARD_CASE(limits_macro_nesting, 60) {
 HARD_CASE(limits_ended_redirected_input, 60) {
     std::string dir = temp_dir();
     write_file(dir + "/m.hob", "macros\n\x01readall\n?input A\n?input B\n?input C\n"
-                               "\x01spin\n:top goto top\n");
+                               "\x01spin\nwriteln spinning\n:top goto top\n");
     write_file(dir + "/one.txt", "one\n");
     write_file(dir + "/empty.txt", "");
     Terminal t = controlling_terminal();
@@ -125,11 +126,12 @@ HARD_CASE(limits_ended_redirected_input, 60) {
         size_t from = sh.output().size();
         sh.run_line("writeln [%A%][%B%][%C%]");
         sh.wait_output("[one][][]\r\n", from);
+        from = sh.output().size();
         sh.type("spin <empty.txt\r");
-        sleep_ms(50);
+        sh.wait_output("spinning\r\n", from);
         double broken = now_seconds();
         sh.type("\x03");
-        expect_quick_end(sh, broken, "a question at the end of a redirected file", false);
+        expect_end(sh, broken, "a question at the end of a redirected file", false);
         HARD_CHECK(sh.output().find("Terminate Macro?", from) != std::string::npos,
                    "no question was asked: %s", sh.output().c_str() + from);
     }
@@ -138,19 +140,19 @@ HARD_CASE(limits_ended_redirected_input, 60) {
 
 // End of input on a pipe, a closed standard input, and a terminal that hangs
 // up (with SIGHUP, and with SIGHUP ignored so that the read itself fails):
-// each ends an idle shell within a second, having used almost no CPU.
-HARD_CASE(limits_end_of_input_is_quick, 60) {
+// each ends a shell that waited asleep, not spinning, for its input, and
+// the end takes it little CPU.
+HARD_CASE(limits_end_of_input_ends_the_shell, 120) {
     Terminal t = controlling_terminal();
     for (int i = 0; i < 5; ++i) {
         StartSpec spec;
         spec.args = {"-mnothing"};
         spec.input = Input::Pipe;
         Shell sh(spec, &t);
-        sh.wait_output("hob>");
-        sleep_ms(300);
+        sh.wait_sleeping();
         double ended = now_seconds();
         close(sh.input_pipe());
-        expect_quick_end(sh, ended, "end of input", false);
+        expect_end(sh, ended, "end of input", false);
     }
     for (int i = 0; i < 5; ++i) {
         StartSpec spec;
@@ -158,7 +160,7 @@ HARD_CASE(limits_end_of_input_is_quick, 60) {
         spec.input = Input::Closed;
         double started = now_seconds();
         Shell sh(spec, &t);
-        expect_quick_end(sh, started, "closed standard input", false);
+        expect_end(sh, started, "closed standard input", false);
     }
     for (int i = 0; i < 10; ++i) {
         StartSpec spec;
@@ -167,13 +169,14 @@ HARD_CASE(limits_end_of_input_is_quick, 60) {
         spec.ignore_hangup = i % 2 == 1;
         Shell sh(spec, nullptr);
         sh.wait_idle();
-        sleep_ms(300);
+        sh.wait_sleeping();
         double ended = now_seconds();
         sh.hang_up();
-        expect_quick_end(sh, ended, spec.ignore_hangup ? "hang-up, SIGHUP ignored" : "hang-up",
-                         !spec.ignore_hangup);
+        expect_end(sh, ended, spec.ignore_hangup ? "hang-up, SIGHUP ignored" : "hang-up",
+                   !spec.ignore_hangup);
     }
-    note(format("slowest end %.1f ms after the input ended; most CPU of one shell %.1f ms",
+    note(format("slowest end %.1f ms after the input ended; most CPU of one shell %.1f ms "
+                "(figures of this run only; the benchmarks measure them)",
                 slowest_end * 1000, most_cpu * 1000));
 }
 

@@ -235,7 +235,7 @@ void Shell::answer_requests() {
 
 void Shell::type(std::string_view keys) {
     size_t done = 0;
-    double deadline = now_seconds() + 5;
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
     while (done < keys.size()) {
         HARD_CHECK(master_ >= 0, "the terminal is gone");
         ssize_t n = write(master_, keys.data() + done, keys.size() - done);
@@ -262,9 +262,17 @@ void Shell::wait_idle(int timeout_ms) {
     idle_marks_ = 0;
 }
 
+// The line and its Enter go to the terminal in one write, so the shell finds
+// them there together: it waits for a key again, and says so, only once the
+// line has run. Typed apart, the shell could read the line, say that it waits
+// for the Enter, and that word would be taken for the end of the line. A word
+// still unread from before the line was typed is dropped for the same reason.
 void Shell::run_line(std::string_view line) {
-    type(line);
-    type("\r");
+    pump(0);
+    idle_marks_ = 0;
+    std::string keys(line);
+    keys += '\r';
+    type(keys);
     wait_idle();
 }
 
@@ -325,6 +333,32 @@ bool Shell::wait_continued(int timeout_ms) {
         pump(5);
     }
     return false;
+}
+
+void Shell::wait_typed(size_t bytes) {
+    HARD_CHECK(term_ != nullptr, "only a job on the driver's terminal");
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
+    for (;;) {
+        int held = 0;
+        HARD_CHECK(ioctl(term_->slave, FIONREAD, &held) == 0, "FIONREAD: %s",
+                   std::strerror(errno));
+        if (held >= 0 && size_t(held) >= bytes) return;
+        HARD_CHECK(now_seconds() < deadline, "the terminal holds %d of %zu keys typed", held,
+                   bytes);
+        pump(5);
+    }
+}
+
+void Shell::wait_sleeping() {
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
+    for (;;) {
+        char state = process_state(pid_);
+        if (state == 'S') return;
+        HARD_CHECK(state != 0 && state != 'Z', "the shell ended instead of waiting; output: %s",
+                   output_.substr(output_.size() > 300 ? output_.size() - 300 : 0).c_str());
+        HARD_CHECK(now_seconds() < deadline, "the shell never sleeps (state %c): it spins", state);
+        pump(5);
+    }
 }
 
 void Shell::hang_up() {
@@ -412,11 +446,16 @@ long status_kib(pid_t pid, const char* field) {
     return std::strtol(status.c_str() + at + key.size(), nullptr, 10);
 }
 
-bool alive(pid_t pid) {
+char process_state(pid_t pid) {
     std::string stat = read_file(format("/proc/%d/stat", int(pid)));
     size_t close_paren = stat.rfind(')');
-    if (close_paren == std::string::npos || close_paren + 2 >= stat.size()) return false;
-    return stat[close_paren + 2] != 'Z';
+    if (close_paren == std::string::npos || close_paren + 2 >= stat.size()) return 0;
+    return stat[close_paren + 2];
+}
+
+bool alive(pid_t pid) {
+    char state = process_state(pid);
+    return state != 0 && state != 'Z';
 }
 
 namespace {

@@ -36,6 +36,11 @@ Terminal controlling_terminal();
 
 enum class Input { Terminal, Pipe, Closed };
 
+// How long any one wait of a case may take before the case fails. It only
+// ever ends a hang: no case measures how quickly the shell does something,
+// and a machine busy with other work must never make a case fail.
+constexpr int hang_guard_ms = 30000;
+
 struct StartSpec {
     std::vector<std::string> args; // after argv[0]
     std::vector<std::string> env;  // NAME=VALUE, besides the suite's defaults
@@ -67,19 +72,27 @@ class Shell {
     void type(std::string_view keys);
     // Waits until the shell waits for a key; reads its output meanwhile and
     // answers its cursor-position requests. Fails the case after timeout_ms.
-    void wait_idle(int timeout_ms = 5000);
-    // Types a line (keys and Enter) and waits until the shell waits again.
+    void wait_idle(int timeout_ms = hang_guard_ms);
+    // Types a line and its Enter in one write and waits until the shell
+    // waits again.
     void run_line(std::string_view line);
     // Waits until the output from position from on contains text; returns
     // the position just after it.
-    size_t wait_output(std::string_view text, size_t from = 0, int timeout_ms = 5000);
+    size_t wait_output(std::string_view text, size_t from = 0, int timeout_ms = hang_guard_ms);
     // Waits for the shell's end (reading its output meanwhile); its wait
     // status, with the resources it used in *usage. Fails the case after
     // timeout_ms.
-    int wait_exit(int timeout_ms = 5000, struct rusage* usage = nullptr);
+    int wait_exit(int timeout_ms = hang_guard_ms, struct rusage* usage = nullptr);
     // Waits for a stop (or continue) report of the shell; false on timeout.
-    bool wait_stopped(int timeout_ms);
-    bool wait_continued(int timeout_ms);
+    bool wait_stopped(int timeout_ms = hang_guard_ms);
+    bool wait_continued(int timeout_ms = hang_guard_ms);
+    // Waits until the shell's terminal holds at least this many keys that
+    // nobody has read yet (a job on the driver's terminal only).
+    void wait_typed(size_t bytes);
+    // Waits until the shell sleeps in the kernel (blocked, not running or
+    // waiting for a CPU), as a shell that waits for input without spinning
+    // does; fails the case when it never does.
+    void wait_sleeping();
     // Closes the pty master of a session leader: the terminal hangs up.
     void hang_up();
 
@@ -112,6 +125,9 @@ std::string fd_list(const std::vector<int>& fds);
 std::vector<pid_t> children_of(pid_t pid);
 // A field of /proc/<pid>/status in KiB (VmHWM, VmRSS); -1 when missing.
 long status_kib(pid_t pid, const char* field);
+// The state letter of /proc/<pid>/stat (R running or runnable, S asleep,
+// Z a zombie, ...); 0 when there is no such process.
+char process_state(pid_t pid);
 // True while the process exists and is not a zombie.
 bool alive(pid_t pid);
 

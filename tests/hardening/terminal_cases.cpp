@@ -35,6 +35,21 @@ StartSpec plain(std::vector<std::string> env = {}) {
     return spec;
 }
 
+// A macro file whose "spin" says so and then loops until it is broken, so
+// that a case knows when the shell is busy.
+std::string spin_macro_file(const std::string& dir) {
+    std::string path = dir + "/spin.hob";
+    write_file(path, "macros\n\x01hobinit\n\x01spin\nwriteln spinning\n:top\ngoto top\n");
+    return path;
+}
+
+// Starts the loop of spin_macro_file and returns once it runs.
+void start_spinning(Shell& sh) {
+    size_t from = sh.output().size();
+    sh.type("spin\r");
+    sh.wait_output("spinning\r\n", from);
+}
+
 void at_prompt(Shell& sh, const Terminal& t) {
     sh.wait_idle();
     HARD_CHECK(!same_state(term_state(t.slave), t.user), "the shell left the terminal as it was");
@@ -96,23 +111,23 @@ HARD_CASE(terminal_exit_and_end_of_input, 60) {
 // At the prompt (read mode) and while the shell is busy in a macro loop
 // (shell mode), each signal ends it by that signal with the terminal back.
 HARD_CASE(terminal_signals_at_prompt_and_busy, 90) {
+    std::string dir = temp_dir();
+    StartSpec spec = plain();
+    spec.args = {"-m" + spin_macro_file(dir)};
     Terminal t = controlling_terminal();
     for (const NamedSignal& s : ending_signals) {
         for (int i = 0; i < options().repeat; ++i) {
             bool busy = i % 2 == 1;
-            Shell sh(plain(), &t);
+            Shell sh(spec, &t);
             at_prompt(sh, t);
-            if (busy) {
-                sh.run_line("def spin :top goto top");
-                sh.type("spin\r");
-                sleep_ms(20);
-            }
+            if (busy) start_spinning(sh);
             kill(sh.pid(), s.sig);
             std::string after = format("%s %s", s.name, busy ? "in a loop" : "at the prompt");
             expect_signal(sh.wait_exit(), s.sig, after);
             expect_restored(t, after);
         }
     }
+    remove_tree(dir);
 }
 
 // A crash inside the shell (made on the first key through the test seam):
@@ -162,7 +177,7 @@ HARD_CASE(terminal_signals_while_a_child_runs, 120) {
             std::string after = format("%s while a child runs", s.name);
             expect_signal(sh.wait_exit(), s.sig, after);
             expect_restored(t, after);
-            int child_status = wait_adopted(child, 2000, after);
+            int child_status = wait_adopted(child, hang_guard_ms, after);
             expect_signal(child_status, s.sig, format("the shell's %s, its child", s.name));
         }
     }
@@ -200,12 +215,15 @@ HARD_CASE(terminal_keys_while_a_child_runs, 60) {
 // pause of the output; control-\ typed while the shell works waits as a key
 // instead of ending the shell.
 HARD_CASE(terminal_keys_the_shell_reads, 60) {
+    std::string dir = temp_dir();
+    StartSpec spec = plain();
+    spec.args = {"-m" + spin_macro_file(dir)};
     Terminal t = controlling_terminal();
     const struct termios& user = t.user.settings;
     HARD_CHECK((user.c_iflag & IXON) != 0 && user.c_cc[VQUIT] == 0x1c,
                "the test terminal has no flow control or quit key");
     for (int i = 0; i < options().repeat / 2 + 1; ++i) {
-        Shell sh(plain(), &t);
+        Shell sh(spec, &t);
         at_prompt(sh, t);
         size_t from = sh.output().size();
         sh.type("writeni a\x13\x11"
@@ -215,11 +233,9 @@ HARD_CASE(terminal_keys_the_shell_reads, 60) {
         HARD_CHECK(std::count(echo.begin(), echo.end(), '\a') == 2,
                    "control-S and control-Q did not each ring the bell: %s", echo.c_str());
 
-        sh.run_line("def spin :top goto top");
-        sh.type("spin\r");
-        sleep_ms(30);
+        start_spinning(sh);
         sh.type("\x1c");
-        sleep_ms(50);
+        sleep_ms(50); // a chance to do harm; the question below shows the shell lived
         int status = 0;
         HARD_CHECK(waitpid(sh.pid(), &status, WNOHANG) == 0, "control-\\ ended the busy shell: %s",
                    status_text(status).c_str());
@@ -235,6 +251,7 @@ HARD_CASE(terminal_keys_the_shell_reads, 60) {
                    status_text(status).c_str());
         expect_restored(t, "control-S, control-Q and control-\\");
     }
+    remove_tree(dir);
 }
 
 // A line typed ahead while a child runs is read by the terminal in the
@@ -246,10 +263,19 @@ HARD_CASE(terminal_line_typed_while_a_child_runs, 60) {
     for (int i = 0; i < options().repeat / 2 + 1; ++i) {
         Shell sh(plain(), &t);
         at_prompt(sh, t);
-        sh.type("zdoze 300\r");
-        size_t from = sh.wait_output("dozing");
-        sh.type("writeln ahead\r");
-        size_t at = sh.wait_output("\r\nahead\r\n", from);
+        size_t from = sh.output().size();
+        sh.type("zpause\r");
+        size_t at = sh.wait_output("paused pid=", from);
+        int child = std::atoi(sh.output().c_str() + at);
+        HARD_CHECK(child > 0, "child report: %s", sh.output().c_str() + at);
+        from = sh.wait_output("\n", at);
+        // The line is in the terminal, read in the user's mode, before the
+        // child ends.
+        const std::string ahead = "writeln ahead\r";
+        sh.type(ahead);
+        sh.wait_typed(ahead.size());
+        kill(child, SIGUSR1);
+        at = sh.wait_output("\r\nahead\r\n", from);
         std::string seen = sh.output().substr(from, at - from);
         HARD_CHECK(seen.find('\a') == std::string::npos, "the line typed ahead rang: %s",
                    seen.c_str());
@@ -274,7 +300,7 @@ HARD_CASE(terminal_stop_and_continue, 90) {
         at_prompt(sh, t);
         TermState reading = term_state(t.slave);
         kill(sh.pid(), SIGTSTP);
-        HARD_CHECK(sh.wait_stopped(2000), "SIGTSTP did not stop the shell");
+        HARD_CHECK(sh.wait_stopped(), "SIGTSTP did not stop the shell");
         expect_restored(t, "a stop");
         // As a job-control shell does: the terminal is its own while the job
         // is stopped or in the background.
@@ -282,14 +308,14 @@ HARD_CASE(terminal_stop_and_continue, 90) {
         if (i % 2 == 1) {
             // The stop at its read may come before the continue is seen.
             kill(sh.pid(), SIGCONT);
-            HARD_CHECK(sh.wait_stopped(2000),
+            HARD_CHECK(sh.wait_stopped(),
                        "in the background the shell did not stop at its read");
             expect_restored(t, "a continue in the background");
         }
         tcsetpgrp(t.slave, sh.pid());
         kill(sh.pid(), SIGCONT);
-        HARD_CHECK(sh.wait_continued(2000), "SIGCONT did not continue the shell");
-        double deadline = now_seconds() + 1;
+        HARD_CHECK(sh.wait_continued(), "SIGCONT did not continue the shell");
+        double deadline = now_seconds() + hang_guard_ms / 1000.0;
         while (!same_state(term_state(t.slave), reading) && now_seconds() < deadline) sleep_ms(2);
         TermState now = term_state(t.slave);
         HARD_CHECK(same_state(now, reading), "after SIGCONT the terminal is\n  %s\nnot\n  %s",
