@@ -340,8 +340,7 @@ void Shell::wait_typed(size_t bytes) {
     double deadline = now_seconds() + hang_guard_ms / 1000.0;
     for (;;) {
         int held = 0;
-        HARD_CHECK(ioctl(term_->slave, FIONREAD, &held) == 0, "FIONREAD: %s",
-                   std::strerror(errno));
+        HARD_CHECK(ioctl(term_->slave, FIONREAD, &held) == 0, "FIONREAD: %s", std::strerror(errno));
         if (held >= 0 && size_t(held) >= bytes) return;
         HARD_CHECK(now_seconds() < deadline, "the terminal holds %d of %zu keys typed", held,
                    bytes);

@@ -308,8 +308,7 @@ HARD_CASE(terminal_stop_and_continue, 90) {
         if (i % 2 == 1) {
             // The stop at its read may come before the continue is seen.
             kill(sh.pid(), SIGCONT);
-            HARD_CHECK(sh.wait_stopped(),
-                       "in the background the shell did not stop at its read");
+            HARD_CHECK(sh.wait_stopped(), "in the background the shell did not stop at its read");
             expect_restored(t, "a continue in the background");
         }
         tcsetpgrp(t.slave, sh.pid());

@@ -103,8 +103,9 @@ mkdir -p "$WORK/fifo" && mkfifo "$WORK/fifo/ff"
     echo "exit status $?" >status
 ) &
 waiter=$!
+# Looked for until a hang guard of 30 s: the shell may be slow to get there.
 seen=no
-for _ in $(seq 1 100); do
+for _ in $(seq 1 1500); do
     if grep -q "before the wait" "$WORK/fifo/out" 2>/dev/null; then
         seen=yes
         break

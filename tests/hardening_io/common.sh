@@ -40,14 +40,16 @@ strace_works() {
 
 # Runs the shell in the current directory with a fixed environment; the
 # rest of the arguments go in front of it (a strace command line, say).
-# Standard input, output and error are the caller's.
+# Standard input, output and error are the caller's. The timeout only ends
+# a hang: a run takes a second or two even on a sanitizer build under strace
+# on a busy machine.
 # A sanitizer build keeps its options, but no leak check: that cannot run
 # under strace.
 run_hob() {
     env -i PATH=/usr/bin:/bin HOME="$PWD" COMSPEC="$PROBE" PROBE_QUIET=1 \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-        timeout 30 "$@" "$HOB"
+        timeout 120 "$@" "$HOB"
 }
 
 # Visible form of a file's bytes for a failure message.

@@ -10,23 +10,13 @@
 #include "console/con_output.h"
 #include "support/dos_break.h"
 #include "support/dos_console.h"
+#include "test_support.h"
 
 using console::FmtArg;
 
 namespace {
 
-// Captures everything written to handle 1 while it lives.
-struct Capture {
-    std::string out;
-    Capture() { dos::capture_output(&out); }
-    ~Capture() { dos::capture_output(nullptr); }
-    std::string take() {
-        dos::flush_output();
-        std::string text = out;
-        out.clear();
-        return text;
-    }
-};
+using test_support::Capture;
 
 std::string format(const char* fmt, const std::vector<FmtArg>& args) {
     Capture capture;

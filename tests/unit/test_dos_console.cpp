@@ -21,10 +21,12 @@
 #include "support/dos_internal.h"
 #include "support/dos_keyseq.h"
 #include "support/dos_terminal.h"
+#include "test_support.h"
 
 namespace {
 
 using namespace std::string_literals;
+using test_support::hang_guard_ms;
 
 // ---- Output ------------------------------------------------------------
 
@@ -232,18 +234,20 @@ class TerminalTest : public ::testing::Test {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size()));
     }
     // Types keys and waits until the terminal holds them for a reader (a
-    // pseudo terminal passes bytes on a little later).
+    // pseudo terminal passes bytes on a little later). The wait is a hang
+    // guard only.
     void type_settled(const std::string& keys) {
         type(keys);
-        for (int i = 0; i < 1000; ++i) {
+        for (int waited_ms = 0; waited_ms < hang_guard_ms; ++waited_ms) {
             int held = 0;
             if (ioctl(slave_, FIONREAD, &held) == 0 && held >= int(keys.size())) return;
             usleep(1000);
         }
         FAIL() << "typed keys did not arrive";
     }
-    // Waits for the 'R' of the sync seam; false when none comes in time.
-    bool wait_for_idle(int timeout_ms = 3000) {
+    // Waits for the 'R' of the sync seam; false when none comes before the
+    // hang guard.
+    bool wait_for_idle(int timeout_ms = hang_guard_ms) {
         struct pollfd p = {sync_[0], POLLIN, 0};
         if (poll(&p, 1, timeout_ms) != 1) return false;
         char ch = 0;
@@ -427,13 +431,15 @@ TEST_F(TerminalTest, SyncByteIsWrittenInReadModeOnlyWhenTheReadWouldBlock) {
     EXPECT_NE(fcntl(sync_[1], F_GETFD) & FD_CLOEXEC, 0) << "children never get the sync fd";
 
     tcflag_t lflag_when_idle = 0;
+    bool idle = false;
     std::thread typist([&] {
-        if (!wait_for_idle()) return;
+        idle = wait_for_idle();
         lflag_when_idle = now().c_lflag;
         type("\x03q"); // control-C typed while the shell waits for a key
     });
     int first = dos::direct_input();
     typist.join();
+    ASSERT_TRUE(idle) << "no sync byte while the read waited";
     ASSERT_EQ(first, 3);
     EXPECT_EQ(lflag_when_idle & ISIG, 0u) << "read mode before the sync byte";
     EXPECT_NE(now().c_lflag & ISIG, 0u) << "shell mode after the read";
@@ -450,11 +456,14 @@ TEST_F(TerminalTest, FlushAndInputDiscardsTypeAhead) {
     start(true);
     type_settled("abc");
     dos::internal::push_input("d", 1);
+    bool idle = false;
     std::thread typist([&] {
-        if (wait_for_idle()) type("y");
+        idle = wait_for_idle();
+        type("y");
     });
     EXPECT_EQ(dos::flush_and_input(), 'y');
     typist.join();
+    EXPECT_TRUE(idle) << "no sync byte while the question waited";
 }
 
 TEST_F(TerminalTest, HangUpEndsTheProgramWithExitCodeZero) {

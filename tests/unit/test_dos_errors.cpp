@@ -7,20 +7,11 @@
 #include "launch/dos_errors.h"
 #include "shell/status.h"
 #include "support/dos_console.h"
+#include "test_support.h"
 
 namespace {
 
-struct Capture {
-    std::string out;
-    Capture() { dos::capture_output(&out); }
-    ~Capture() { dos::capture_output(nullptr); }
-    std::string take() {
-        dos::flush_output();
-        std::string text = out;
-        out.clear();
-        return text;
-    }
-};
+using test_support::Capture;
 
 TEST(DosError, TextOfEveryCode) {
     const char* const texts[] = {

@@ -22,8 +22,11 @@
 #include "support/dos_memory.h"
 #include "support/dos_regs.h"
 #include "support/dos_terminal.h"
+#include "test_support.h"
 
 namespace {
+
+using test_support::hang_guard_ms;
 
 using Words = std::vector<std::string>;
 
@@ -319,19 +322,35 @@ TEST(Exec, HangUpWhileAChildRunsEndsTheChildAndThenTheShell) {
             dup2(out[1], 1);
             // Only the probe's standard output may keep the pipe open.
             for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
-            std::thread hang_up([] {
-                usleep(200000);
-                kill(getpid(), SIGHUP);
+            // The hang-up comes once the shell has a child. This thread takes
+            // no signal: the shell's own thread gets it, as in the real
+            // program, with the mask it keeps while it starts the child.
+            pid_t shell = getpid();
+            std::thread hang_up([shell] {
+                sigset_t all;
+                sigfillset(&all);
+                pthread_sigmask(SIG_BLOCK, &all, nullptr);
+                std::string children = "/proc/" + std::to_string(shell) + "/task/" +
+                                       std::to_string(shell) + "/children";
+                for (;;) {
+                    char list[64] = {};
+                    int fd = open(children.c_str(), O_RDONLY | O_CLOEXEC);
+                    ssize_t n = fd >= 0 ? read(fd, list, sizeof list - 1) : -1;
+                    if (fd >= 0) close(fd);
+                    if (n != 0) break; // a child, or no such file to look at
+                    usleep(1000);
+                }
+                kill(shell, SIGHUP);
             });
             hang_up.detach();
-            run(probe, "", {"PROBE_QUIET=1", "PROBE_SLEEP_MS=20000"});
+            run(probe, "", {"PROBE_QUIET=1", "PROBE_SLEEP_MS=120000"});
         },
         ::testing::KilledBySignal(SIGHUP), "");
     close(out[1]);
     // The probe holds the pipe until it ends: it must be gone long before its
     // sleep is over.
     struct pollfd p = {out[0], POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 10000), 1);
+    ASSERT_EQ(poll(&p, 1, hang_guard_ms), 1);
     char ch;
     EXPECT_EQ(read(out[0], &ch, 1), 0);
     close(out[0]);

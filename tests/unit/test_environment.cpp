@@ -15,6 +15,7 @@
 #include "shell/status.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 using names::env_get;
 using names::env_set;
@@ -25,17 +26,7 @@ namespace {
 // A segment in free conventional memory for the parent's block.
 constexpr uint16_t parent_segment = 0x3000;
 
-struct Capture {
-    std::string out;
-    Capture() { dos::capture_output(&out); }
-    ~Capture() { dos::capture_output(nullptr); }
-    std::string take() {
-        dos::flush_output();
-        std::string text = out;
-        out.clear();
-        return text;
-    }
-};
+using test_support::Capture;
 
 // Writes bytes as the parent's environment and points the program segment
 // prefix at it (segment 0: no parent environment).

@@ -301,7 +301,7 @@ class EditorFiles : public Editor {
         std::filesystem::create_directories(dir);
         std::string probe = (dir / "probe").string();
         dos::TextFile* file = dos::text_open(probe.c_str(), true);
-        if (file == nullptr) GTEST_SKIP() << "the layer's text files are not there yet";
+        ASSERT_NE(file, nullptr) << "the layer cannot open a text file for writing";
         dos::text_close(file);
         std::filesystem::remove(probe);
     }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "macro/macro_store.h"
+#include "names/environment.h"
 #include "shell/execute_line.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "support/dos_break.h"
+#include "support/dos_memory.h"
 
 namespace {
 
@@ -150,6 +152,65 @@ TEST_F(MacroRunner, LongBodyLineRunsCutAt132) {
 TEST_F(MacroRunner, ArgumentsAndTheirShift) {
     define("m", "writeln %0:%1:%2:%*\nwriteln %1 %<\nwriteln %1-%2-%9.\n");
     EXPECT_EQ(run("M a b c"), "M:a:b:a b c\r\na \r\nb-c-.\r\n");
+}
+
+int breaks_delivered = 0;
+
+int count_break() {
+    ++breaks_delivered;
+    return 0;
+}
+
+// A macro of n gotos, each to the line after it, and one of n esets: lines
+// that print nothing, so that only the break poll can deliver a control-C.
+std::string gotos(int n) {
+    std::string body;
+    for (int i = 0; i < n; ++i)
+        body += "goto l" + std::to_string(i) + "\n:l" + std::to_string(i) + "\n";
+    return body;
+}
+
+std::string esets(int n) {
+    std::string body;
+    for (int i = 0; i < n; ++i) body += "eset A=" + std::to_string(i) + "\n";
+    return body;
+}
+
+// A control-C typed during a macro that loops on goto or eset is seen on the
+// twentieth of these statements, counted together, and on every twentieth
+// after it; nothing else in such a macro looks at the keyboard.
+TEST_F(MacroRunner, TheBreakPollComesOnEveryTwentiethGotoAndEset) {
+    dos::near_reset();
+    names::env_init();
+    define("g19", gotos(19));
+    define("g10", gotos(10));
+    define("g1", gotos(1));
+    define("e19", esets(19));
+    define("e9", esets(9));
+    define("e1", esets(1));
+    breaks_delivered = 0;
+    struct Step {
+        const char* line;
+        int delivered; // breaks delivered once the line has run
+    };
+    const Step steps[] = {
+        {"g19", 0}, {"g1", 1},             // the 20th goto
+        {"e19", 1}, {"e1", 2},             // the 20th eset after it
+        {"g10", 2}, {"e9", 2},  {"e1", 3}, // ten gotos and ten esets
+        {"g1", 3},  {"e19", 4},            // a goto and nineteen esets
+    };
+    for (const Step& step : steps) {
+        // A control-C is pending while the line runs: it is seen if the line
+        // polls.
+        ASSERT_EQ(dos::set_break_trap(count_break), 0);
+        raise(SIGINT);
+        run(step.line);
+        EXPECT_EQ(breaks_delivered, step.delivered) << "after " << step.line;
+        EXPECT_EQ(shell::status_word(), 0) << step.line;
+        dos::clear_pending_break();
+    }
+    dos::set_break_vector(dos::default_break);
+    EXPECT_EQ(output(), "");
 }
 
 } // namespace

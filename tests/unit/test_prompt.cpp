@@ -11,20 +11,11 @@
 #include "support/dos_clock.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 namespace {
 
-struct Capture {
-    std::string out;
-    Capture() { dos::capture_output(&out); }
-    ~Capture() { dos::capture_output(nullptr); }
-    std::string take() {
-        dos::flush_output();
-        std::string text = out;
-        out.clear();
-        return text;
-    }
-};
+using test_support::Capture;
 
 class Prompt : public ::testing::Test {
   protected:

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/line_editor.h"
 #include "console/screen.h"
@@ -153,8 +154,7 @@ TEST_F(Screen, InsertModeFlag) {
     EXPECT_EQ(console::insert_mode(), 0);
 }
 
-// IBM mode works on the layer's video cursor; until the layer models the
-// cursor, these cases cannot be observed and are skipped.
+// IBM mode works on the layer's model of the video cursor.
 class IbmScreen : public Screen {
   protected:
     void SetUp() override {
@@ -163,7 +163,8 @@ class IbmScreen : public Screen {
         int row = -1, column = -1;
         dos::set_cursor(dos::video_active_page(), 4, 7);
         dos::read_cursor(dos::video_active_page(), &row, &column);
-        if (row != 4 || column != 7) GTEST_SKIP() << "the layer keeps no video cursor yet";
+        ASSERT_EQ(std::make_pair(row, column), std::make_pair(4, 7))
+            << "the layer's video cursor is not where it was set";
         console::set_ibm_mode();
     }
     void TearDown() override {

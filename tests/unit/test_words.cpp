@@ -15,6 +15,7 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 using shell::split_words;
 using shell::subst_args;
@@ -23,18 +24,7 @@ using shell::word_slots;
 
 namespace {
 
-// Captures everything written to handle 1 while it lives.
-struct Capture {
-    std::string out;
-    Capture() { dos::capture_output(&out); }
-    ~Capture() { dos::capture_output(nullptr); }
-    std::string take() {
-        dos::flush_output();
-        std::string text = out;
-        out.clear();
-        return text;
-    }
-};
+using test_support::Capture;
 
 // A fresh environment block holding exactly the given variables, and a clear
 // status word with echo off.

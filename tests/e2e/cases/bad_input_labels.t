@@ -54,16 +54,19 @@ out:
 
 #### an endless goto loop is broken by control-C
 # The loop looks at the keyboard on every 20th goto; a break asks the
-# question (then erased): n goes on looping, y ends the macro.
+# question (then erased): n goes on looping, y ends the macro. Each
+# control-C is typed once the loop runs: after the macro's first line, and
+# after the question has been erased again.
 file: macros.hob
 |\x01hobinit
 |\x01spin
+|writeln looping
 |:top
 |goto top
 keys: spin<enter>
-keys-nowait: <pause:500><ctrl-c>
+keys-nowait: <until:looping\r\n><ctrl-c>
 keys: n
-keys-nowait: <pause:500><ctrl-c>
+keys-nowait: <until:\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b><ctrl-c>
 keys: y
 keys: writeln after<enter>
 bells: 2
@@ -72,6 +75,7 @@ out:
 |macro file is macros.hob
 |
 |hob>spin
+|looping
 |[Break]
 |
 |

@@ -51,7 +51,7 @@ struct Case {
     std::vector<std::string> unset;
     bool stdin_pipe = false;
     bool raw_mode = false;
-    double timeout_s = 5;
+    double timeout_s = 20; // a hang guard: no case comes near it
     std::vector<SetupItem> setup;
     std::vector<Step> steps;
 

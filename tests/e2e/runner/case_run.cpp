@@ -3,6 +3,8 @@
 // The shell writes one 'R' on its sync pipe each time it waits for a key.
 // Every keys: step first takes one such 'R' (a <wait> inside a step takes
 // another); keys-nowait: steps take none. After the last step the runner
+// <until:TEXT> waits until the output that came after the keys before it
+// holds TEXT. After the last step the runner
 // takes one more 'R', or the shell's end, drains the pty, closes the master
 // (the shell sees a hang-up) and reaps the shell, killing its process group
 // after a grace period. With stdin: pipe the keys go down a pipe that is then
@@ -33,12 +35,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t output_limit = 1 << 20; // bytes of pty output kept per case
 constexpr size_t file_check_limit = 1 << 20;
-constexpr int poll_tick_ms = 5;       // how often the shell's end is looked for
-constexpr int hangup_grace_ms = 2000; // time the shell has to end after the hang-up
-constexpr int reap_limit_ms = 2000;   // time a killed group has to be reaped
-constexpr int quiet_running_ms = 20;  // drain: silence that ends it (shell running)
-constexpr int quiet_ended_ms = 100;   // drain: the same once the shell has ended
-constexpr int idle_settle_ms = 200;   // an 'R' at the end of a case expected to exit
+constexpr int poll_tick_ms = 5; // how often the shell's end is looked for
+// Hang guards: only a shell or process that hangs ever reaches them, so they
+// are long enough for a machine busy with other work.
+constexpr int hangup_grace_ms = 10000; // time the shell has to end after the hang-up
+constexpr int reap_limit_ms = 10000;   // time a killed group has to be reaped
+constexpr int quiet_running_ms = 20;   // drain: silence that ends it (shell running)
+constexpr int quiet_ended_ms = 100;    // drain: the same once the shell has ended
+constexpr int idle_settle_ms = 200;    // an 'R' at the end of a case expected to exit
 
 int ms_until(Clock::time_point when) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now());
@@ -202,6 +206,8 @@ class Session {
             ssize_t wrote = write(fd, pending_.data(), pending_.size());
             if (wrote > 0) {
                 pending_.erase(0, static_cast<size_t>(wrote));
+                // What the shell wrote in answer to these keys comes after this.
+                sent_at_ = output_.size();
                 continue;
             }
             if (wrote < 0 && errno == EINTR) continue;
@@ -240,6 +246,8 @@ class Session {
             std::string where = " (" + at(planned.step->line) + ": " + planned.step->source + ")";
             if (planned.action->kind == Action::Kind::Wait)
                 return "waiting for the shell to wait for a key (no 'R' came)" + where;
+            if (planned.action->kind == Action::Kind::Until && pending_.empty())
+                return "waiting for the output to show " + visible(planned.action->bytes) + where;
             return "waiting for the shell to take the keys" + where;
         }
         if (test_.stdin_pipe) return "waiting for the shell to end after its input was closed";
@@ -279,6 +287,11 @@ class Session {
                         ++index;
                         continue;
                     }
+                }
+                if (action.kind == Action::Kind::Until && pending_.empty() &&
+                    output_.find(action.bytes, sent_at_) != std::string::npos) {
+                    ++index;
+                    continue;
                 }
                 if (action.kind == Action::Kind::Pause) {
                     if (!pausing) {
@@ -363,7 +376,8 @@ class Session {
         close_fd(child_.stdin_write);
         if (timed_out_) kill_group(child_.pid);
         if (!wait_for_end(timed_out_ ? reap_limit_ms : hangup_grace_ms)) {
-            problem("  the shell did not end within 2 s of the hang-up; its process group "
+            problem("  the shell did not end within " + std::to_string(hangup_grace_ms / 1000) +
+                    " s of the hang-up; its process group "
                     "was killed");
             kill_group(child_.pid);
             if (!wait_for_end(reap_limit_ms))
@@ -459,6 +473,7 @@ class Session {
     Clock::time_point deadline_{};
     std::string pending_;
     std::string output_;
+    size_t sent_at_ = 0; // the size of output_ when keys were last written
     std::string problems_;
     int tokens_ = 0;
     int status_ = 0;

@@ -68,6 +68,8 @@ std::string actions_text(const std::vector<Action>& actions) {
             out += "S[" + visible(a.bytes) + "]";
         else if (a.kind == Action::Kind::Wait)
             out += "W";
+        else if (a.kind == Action::Kind::Until)
+            out += "U[" + visible(a.bytes) + "]";
         else
             out += "P" + std::to_string(a.pause_ms);
     }
@@ -82,6 +84,9 @@ void test_decode_keys() {
         {"<bs><tab><esc><nul>", "S[\\x7F\\t\\e\\x00]", true},
         {"<ctrl-a><ctrl-u><ctrl-z>", "S[\\x01\\x15\\x1A]", true},
         {"a<wait>b<pause:50>c", "S[a]WS[b]P50S[c]", true},
+        {"a<until:x\\by ${CASEDOS}>b", "S[a]U[x\\by tmp\\\\r\\\\c1]S[b]", true},
+        {"<until:>", "", false},
+        {"<until:\\q>", "", false},
         {"<wait><wait>", "WW", true},
         {"\\<x> \\\\", "S[<x> \\\\]", true},
         {"cd ${CASEDOS}<enter>", "S[cd tmp\\\\r\\\\c1\\r]", true},
@@ -473,6 +478,25 @@ out:
 |unknown: c
 |$
 
+#### keys wait for the output the keys before them made
+args: --fake-shell
+keys-nowait: ab<enter><until:unknown: ab\r\n>c<enter>
+keys: d<enter>
+out:
+|fake shell
+|$ ab
+|unknown: ab
+|$ c
+|unknown: c
+|$ d
+|unknown: d
+|$
+
+#### output that never comes fails clearly
+args: --fake-shell
+timeout: 0.5
+keys-nowait: ab<enter><until:unknown: ba>c<enter>
+
 #### keys through a pipe
 args: --fake-shell
 stdin: pipe
@@ -549,7 +573,7 @@ const FakeExpectation fake_expectations[] = {
     {"a hanging shell times out and its process group is killed",
      false,
      {"timed out after 0.5 s", "no 'R' came", "keys: pwd<enter>"}},
-    {"a shell that ignores the hang-up is killed", false, {"did not end within 2 s"}},
+    {"a shell that ignores the hang-up is killed", false, {"did not end within 10 s"}},
     {"a shell that never writes R fails clearly", false, {"timed out", "no 'R' came"}},
     {"a shell that ends early fails the steps left",
      false,
@@ -557,6 +581,10 @@ const FakeExpectation fake_expectations[] = {
     {"wait inside a step takes another R", true, {}},
     {"wait inside a step fails when no R comes", false, {"no 'R' came"}},
     {"a pause and keys sent without waiting", true, {}},
+    {"keys wait for the output the keys before them made", true, {}},
+    {"output that never comes fails clearly",
+     false,
+     {"timed out after 0.5 s", "waiting for the output to show unknown: ba"}},
     {"keys through a pipe", true, {}},
     {"end of piped input ends the shell", true, {}},
     {"lines piped after the one that ends the shell are never read", true, {}},

@@ -4,7 +4,7 @@
 // Keys:     <enter> <up> <down> <right> <left> <home> <end> <ins> <del>
 //           <pgup> <pgdn> <f1> <bs> <tab> <esc> <nul> <ctrl-left>
 //           <ctrl-right> <ctrl-a>..<ctrl-z>,
-//           and the two runner actions <wait> and <pause:N>.
+//           and the runner actions <wait>, <pause:N> and <until:TEXT>.
 #include "text_escape.h"
 
 #include <array>
@@ -217,6 +217,11 @@ bool decode_keys(std::string_view text, const Substitutions& subs, std::vector<A
             } else if (name.substr(0, 6) == "pause:" && parse_ms(name.substr(6), ms)) {
                 flush();
                 out.push_back(Action{Action::Kind::Pause, "", ms});
+            } else if (name.substr(0, 6) == "until:" && name.size() > 6) {
+                flush();
+                std::string awaited;
+                if (!decode_text(name.substr(6), subs, awaited, error)) return false;
+                out.push_back(Action{Action::Kind::Until, awaited, 0});
             } else if (key_bytes(name, bytes)) {
                 pending += bytes;
             } else {

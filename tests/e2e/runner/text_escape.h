@@ -28,14 +28,14 @@ bool decode_text(std::string_view text, const Substitutions& subs, std::string& 
 
 // One thing the runner does while it types a step.
 struct Action {
-    enum class Kind { Send, Wait, Pause };
+    enum class Kind { Send, Wait, Pause, Until };
     Kind kind = Kind::Send;
-    std::string bytes; // Send
+    std::string bytes; // Send; Until: the text awaited
     int pause_ms = 0;  // Pause
 };
 
 // Decodes a keys: value: text with escapes, ${NAME} and the key names
-// (<enter>, <up>, <ctrl-a>, <wait>, <pause:N>, ...). A "<" that does not open
+// (<enter>, <up>, <ctrl-a>, <wait>, <pause:N>, <until:TEXT>, ...). A "<" that does not open
 // a known key name is an error (write \< for the character).
 bool decode_keys(std::string_view text, const Substitutions& subs, std::vector<Action>& out,
                  std::string& error);
