@@ -108,6 +108,7 @@ make_workloads() {
     cd "$WORK" || die "no work directory $WORK"
     mkdir -p empty
     printf 'exit\n' >exit.txt
+    : >nothing.txt # 9: an input that ends at once
 
     # 2: 1024 lines of 100 bytes (100 KiB) from nested macros: w1024 runs
     # w64 16 times, w64 runs w8 8 times, w8 writes 8 lines.

@@ -36,7 +36,8 @@ measure() {
         die "a benchmark failed to run (see above)"
 }
 
-# field LABEL COLUMN: 2 median ms, 3 min, 4 q1, 5 q3, 6 max RSS KB, 7 bytes
+# field LABEL COLUMN: 2 median ms, 3 min, 4 q1, 5 q3, 6 max RSS KB, 7 bytes,
+# 8 median CPU ms
 field() { awk -F'\t' -v l="$1" -v c="$2" '$1 == l { print $c }' "$RESULTS"; }
 
 say() { printf '%s\n' "$*" >&2; }
@@ -97,6 +98,11 @@ measure 21 \
     w_cat_null -i out1m.expected -o null -- "$CAT" :: \
     w_hob_pipe -p out1m.txt -o pipe -- "$HOB" -mout1m.hob :: \
     w_cat_pipe -i out1m.expected -o pipe -- "$CAT"
+
+say "bench: 9 end of input"
+measure 101 \
+    e_hob -p nothing.txt -- "$HOB" -mnothing :: \
+    e_dash -p nothing.txt -- "$DASH"
 LOAD_AFTER="$(load)"
 
 # row ITEM WHAT A B KIND GOAL [DIVISOR]: one line of the table, command A
@@ -105,10 +111,12 @@ LOAD_AFTER="$(load)"
 # the fastest runs (which a busy machine disturbs least; when the two ratios
 # differ much, the machine was noisy), the goal and whether the median ratio
 # meets it. KIND "max" is met at or below GOAL; "-" has no goal. COLUMN 6
-# (max RSS) instead of the times when KIND is "rss" (goal as for "max").
+# (max RSS) instead of the times when KIND is "rss", COLUMN 8 (CPU ms) when
+# it is "cpu" (goal as for "max").
 row() {
     local column=2
     [ "$5" = rss ] && column=6
+    [ "$5" = cpu ] && column=8
     awk -v item="$1" -v what="$2" -v kind="$5" -v goal="$6" -v div="${7:-1}" \
         -v a="$(field "$3" $column)" -v b="$(field "$4" $column)" \
         -v amin="$(field "$3" 3)" -v bmin="$(field "$4" 3)" 'BEGIN {
@@ -119,7 +127,9 @@ row() {
             fast = sprintf("%7.2fx", bmin > 0 ? amin / bmin : 0)
         }
         verdict = ""
-        if (kind == "max" || kind == "rss") verdict = ratio <= goal ? "met" : "MISSED"
+        if (kind == "cpu") fast = ""
+        if (kind == "max" || kind == "rss" || kind == "cpu")
+            verdict = ratio <= goal ? "met" : "MISSED"
         g = verdict != "" ? sprintf("<= %.2fx", goal) : ""
         printf "%-2s %-50s %s %7.2fx %8s  %-9s %s\n", item, what, shown, ratio, fast, g, verdict
     }'
@@ -175,6 +185,9 @@ LINES_PER_CALL=13 # body lines run by one call of the loop macro
 
     row 8 "1 MiB of writeln output to /dev/null : cat" w_hob_null w_cat_null max 2.5
     row 8 "1 MiB of writeln output to a pipe : cat" w_hob_pipe w_cat_pipe - -
+
+    row 9 "start and end of piped input, -mnothing : dash" e_hob e_dash max 0.9
+    row 9 "  CPU ms of it : dash" e_hob e_dash cpu 1.0
 } | tee "$OUT/table.txt"
 
 # The hot functions one by one (BENCH_MICRO=0 leaves them out).

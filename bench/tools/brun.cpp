@@ -1,5 +1,5 @@
 // brun: runs a few commands side by side, many times, and prints for each
-// its median wall time and median peak resident set.
+// its median wall time, median peak resident set and median CPU time.
 //
 //   brun [-n RUNS] [-w WARMUP] CMD [:: CMD ...]
 //   CMD = LABEL [-i FILE | -p FILE] [-o null|pipe] [-E] [-e NAME=VALUE]... [-C DIR]
@@ -18,8 +18,10 @@
 // exits with a status other than 0, or is killed, stops brun with an error.
 //
 // Output, one line per command, tab separated:
-//   LABEL  median_ms  min_ms  q1_ms  q3_ms  median_maxrss_kb  output_bytes
-// output_bytes is what the last run wrote to the pipe (0 with -o null).
+//   LABEL  median_ms  min_ms  q1_ms  q3_ms  median_maxrss_kb  output_bytes  median_cpu_ms
+// output_bytes is what the last run wrote to the pipe (0 with -o null);
+// the CPU time is user and system time together, the command's children's
+// included.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +54,7 @@ struct Command {
     std::string input; // the piped input, read once
     std::vector<double> ms;
     std::vector<long> rss_kb;
+    std::vector<double> cpu_ms;
     long output_bytes = 0;
 };
 
@@ -209,6 +212,8 @@ void run_once(Command& c, bool counted) {
     if (!counted) return;
     c.ms.push_back(elapsed);
     c.rss_kb.push_back(ru.ru_maxrss);
+    c.cpu_ms.push_back((ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+                       (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
     c.output_bytes = bytes;
 }
 
@@ -284,9 +289,10 @@ int main(int argc, char** argv) {
         }
     }
     for (const Command& c : commands) {
-        std::printf("%s\t%.4f\t%.4f\t%.4f\t%.4f\t%ld\t%ld\n", c.label.c_str(), quantile(c.ms, 0.5),
-                    quantile(c.ms, 0.0), quantile(c.ms, 0.25), quantile(c.ms, 0.75),
-                    quantile(c.rss_kb, 0.5), c.output_bytes);
+        std::printf("%s\t%.4f\t%.4f\t%.4f\t%.4f\t%ld\t%ld\t%.4f\n", c.label.c_str(),
+                    quantile(c.ms, 0.5), quantile(c.ms, 0.0), quantile(c.ms, 0.25),
+                    quantile(c.ms, 0.75), quantile(c.rss_kb, 0.5), c.output_bytes,
+                    quantile(c.cpu_ms, 0.5));
     }
     return 0;
 }
