@@ -107,8 +107,9 @@ FileId file_of(int fd) {
 // the empty entry, all within the room of the block.
 bool environment_sound(const char* block) {
     size_t at = 0;
-    while (at < names::env_room) {
-        size_t length = strnlen(block + at, names::env_room - at);
+    size_t room = names::env_capacity();
+    while (at < room) {
+        size_t length = strnlen(block + at, room - at);
         if (length == 0) return true;
         at += length + 1;
     }
@@ -140,7 +141,7 @@ int record_start(dos::Regs* block) {
     FUZZ_CHECK(params != nullptr, "EXEC without a parameter block");
     FUZZ_CHECK(params->env_segment == names::env_segment(),
                "the child is not handed the shell's environment block");
-    static char environment[names::env_room];
+    static char environment[names::env_room_max];
     dos::far_copy_in(dos::make_far(0, params->env_segment), sizeof environment, environment);
     FUZZ_CHECK(environment_sound(environment), "the child's environment block has no end");
     FUZZ_CHECK(params->first_fcb == dos::make_far(0x5C, dos::psp_segment()) &&

@@ -1,14 +1,18 @@
 // The shell's environment block. It lives in the data segment (an area of
 // the simulated memory), paragraph-aligned, so that its segment can be
-// handed to a child in the EXEC parameter block.
+// handed to a child in the EXEC parameter block. A copy of the parent's
+// block is sized to it: a host environment of any length reaches the
+// children whole, with the room of a fresh block left for eset.
 #include "names/environment.h"
 
 #include <cstring>
+#include <string>
 
 #include "console/con_output.h"
 #include "shell/keyword.h"
 #include "shell/settings.h"
 #include "shell/status.h"
+#include "support/dos_console.h"
 #include "support/dos_exec.h"
 #include "support/dos_memory.h"
 
@@ -19,11 +23,12 @@ char* area = nullptr;
 char* base = nullptr;
 char* end = nullptr; // the NUL that ends the block
 uint16_t segment = 0;
+size_t room = env_room; // of the block, its final NUL included
 
 // Where each entry starts, in block order, so that a lookup need not measure
 // every entry in front of the one it wants. The smallest entry takes two
-// bytes, so the block holds at most env_room / 2 of them.
-uint16_t entry_offsets[env_room / 2];
+// bytes, so the block holds at most env_room_max / 2 of them.
+uint16_t entry_offsets[env_room_max / 2];
 size_t entry_count = 0;
 
 void index_entries() {
@@ -41,8 +46,8 @@ void fold_upper_in_place(char* text) {
 // NUL first, so that a parent entry cut by the copy ends inside the room and
 // the block's end never passes it.
 char* find_end(char* p) {
-    base[env_room - 2] = 0;
-    base[env_room - 1] = 0;
+    base[room - 2] = 0;
+    base[room - 1] = 0;
     while (*p != 0) p += std::strlen(p) + 1;
     return p;
 }
@@ -56,10 +61,43 @@ void build_fresh() {
     *p = 0;
 }
 
+// The bytes of the entries of the block at segment, without its final NUL;
+// env_room_max when it has no end within that many.
+size_t entries_size(uint16_t segment_of_block) {
+    auto byte_at = [segment_of_block](size_t at) {
+        return dos::far_peek8(dos::make_far(static_cast<uint16_t>(at), segment_of_block));
+    };
+    size_t at = 0;
+    while (at < env_room_max && byte_at(at) != 0) {
+        while (at < env_room_max && byte_at(at) != 0) ++at;
+        ++at; // the entry's NUL
+    }
+    return at < env_room_max ? at : env_room_max;
+}
+
+// Names the variables the parent's block had no room for.
+void report_left_out() {
+    const std::vector<std::string>& names = dos::parent_env_left_out();
+    if (names.empty()) return;
+    std::string text = "hob:  no room in the environment for ";
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += names[i];
+    }
+    text += "\n";
+    dos::error_write(text);
+}
+
 } // namespace
 
 void env_init() {
-    area = static_cast<char*>(dos::near_alloc(env_area_size));
+    uint16_t parent = 0;
+    dos::far_copy_in(dos::make_far(0x2C, dos::psp_segment()), 2, &parent);
+    bool fresh = parent == 0 || shell::permanent_mode();
+    size_t parent_size = fresh ? 0 : entries_size(parent);
+    room = parent_size < env_room_max - env_room ? env_room + parent_size : env_room_max;
+
+    area = static_cast<char*>(dos::near_alloc(room + 15));
     if (area == nullptr) {
         console::con_puts("HOB Internal Error:  no room for the environment");
         dos::terminate(1);
@@ -69,15 +107,19 @@ void env_init() {
     base = area + skip;
     segment = static_cast<uint16_t>(dos::data_segment() + dos::near_offset(base) / 16);
 
-    uint16_t parent = 0;
-    dos::far_copy_in(dos::make_far(0x2C, dos::psp_segment()), 2, &parent);
-    if (parent == 0 || shell::permanent_mode()) {
+    if (fresh) {
         build_fresh();
     } else {
-        dos::far_copy_in(dos::make_far(0, parent), env_room, base);
+        size_t copied = parent_size < room ? parent_size + 1 : room;
+        dos::far_copy_in(dos::make_far(0, parent), copied, base);
+        report_left_out();
     }
     end = find_end(base);
     index_entries();
+}
+
+size_t env_capacity() {
+    return room;
 }
 
 char* env_get(char* name) {
@@ -114,7 +156,7 @@ int env_set(char* name, const char* value) {
     if (!deleting) {
         size_t used = static_cast<size_t>(end - base) - old_size;
         size_t entry = name_length + 1 + std::strlen(value) + 1;
-        if (used + entry + 1 > env_room) {
+        if (used + entry + 1 > room) {
             shell::raise_status(1012);
             console::con_printf("HOB Error:  no room in the environment for '%s'\n", name);
             return 1;

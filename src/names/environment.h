@@ -7,12 +7,19 @@
 
 namespace names {
 
-constexpr size_t env_area_size = 2016; // 2,001 bytes of room and alignment
+// The room of a fresh block, and what a copy of the parent's gets beyond
+// the parent's entries; no block is larger than DOS allows an environment.
 constexpr size_t env_room = 2001;
+constexpr size_t env_room_max = 32768;
 
-// Builds the block: a copy of the parent's, or a fresh one holding
-// MFILE=<macro file> (option -p, or no parent environment).
+// Builds the block: a copy of the parent's with 2,001 bytes of room beyond
+// its entries (up to 32,768 bytes in all), or a fresh one of 2,001 bytes
+// holding MFILE=<macro file> (option -p, or no parent environment). The host
+// variables that did not fit in the parent's block are named once on the
+// standard error stream.
 void env_init();
+// The room of the block, its final NUL included.
+size_t env_capacity();
 
 // The value of name (folded to upper case in place), or nullptr. Points into
 // the block until the next env_set.

@@ -11,8 +11,12 @@
 //   0700       'M' owner PSP   parent environment (free when there is none)
 //   0791       'M' owner PSP   the shell's program: PSP, code, data segment
 //   1FA2       'Z' owner 0     free up to A000 (640 KiB)
-// The segments never move, so data_segment() and near_alloc work before
-// memory_init has run (a unit test that needs no parent environment).
+// A parent environment longer than the 2,304 bytes at 0700 (up to DOS's
+// 32,768 and the program's path) takes a block of its size at 1FA2 instead,
+// above the program, and the block at 0700 is free; the free rest follows it.
+// The segments of the program never move, so data_segment() and near_alloc
+// work before memory_init has run (a unit test that needs no parent
+// environment).
 #include "support/dos_memory.h"
 
 #include <cctype>
@@ -20,6 +24,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/dos_internal.h"
 #include "support/dos_parent_env.h"
@@ -51,6 +56,14 @@ constexpr uint16_t last_mcb = psp + program_paras;
 constexpr uint16_t memory_top = 0xA000;
 static_assert(env_mcb == 0x0700 && program_mcb == 0x0791 && last_mcb == 0x1FA2);
 static_assert(last_mcb < memory_top);
+// A program path longer than this is not stored behind the environment.
+constexpr size_t max_program_path = 255;
+// The largest environment block: DOS's limit, the word and the path.
+static_assert(last_mcb + 1 + (parent_env_limit + 2 + max_program_path + 1 + 15) / 16 + 1 <
+              memory_top);
+
+// The host variables left out of the parent environment for want of room.
+std::vector<std::string> left_out_names;
 
 constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
     return static_cast<uint32_t>(segment) * 16 + offset;
@@ -137,7 +150,7 @@ void write_command_tail(uint32_t at, int argc, char** argv) {
     poke(at + 1 + static_cast<uint32_t>(tail.size()), '\r');
 }
 
-void write_psp(int argc, char** argv, bool with_environment) {
+void write_psp(int argc, char** argv, uint16_t environment) {
     uint32_t at = linear(psp, 0);
     poke(at + 0x00, 0xCD); // INT 20h
     poke(at + 0x01, 0x20);
@@ -145,7 +158,7 @@ void write_psp(int argc, char** argv, bool with_environment) {
     poke16(at + 0x16, psp); // parent: the shell is its own root
     const uint8_t handles[5] = {1, 1, 1, 0, 2};
     for (uint32_t i = 0; i < 20; ++i) poke(at + 0x18 + i, i < 5 ? handles[i] : 0xFF);
-    poke16(at + 0x2C, with_environment ? static_cast<uint16_t>(env_mcb + 1) : 0);
+    poke16(at + 0x2C, environment);
     poke16(at + 0x32, 20);
     poke16(at + 0x34, 0x0018);
     poke16(at + 0x36, psp);
@@ -158,17 +171,33 @@ void write_psp(int argc, char** argv, bool with_environment) {
 }
 
 // The parent environment, then as DOS 3 does a word 1 and the program's path
-// when they fit in the block.
-void write_environment(const char* const* envp, const char* program_path) {
-    std::string block = build_parent_environment(envp);
-    uint32_t at = linear(env_mcb + 1, 0);
-    poke_text(at, block);
+// when they fit in the block. A block that fits at 0700 goes there, as
+// before; a longer one gets a block of its own size above the program.
+// Returns the segment of the environment.
+uint16_t write_environment(const char* const* envp, const char* program_path) {
+    std::string block = build_parent_environment(envp, parent_env_limit, &left_out_names);
     std::string_view path = program_path ? program_path : "";
-    size_t room = static_cast<size_t>(env_paras) * 16;
+    if (path.size() > max_program_path) path = {};
+    size_t low_room = static_cast<size_t>(env_paras) * 16;
+    uint16_t mcb = env_mcb;
+    size_t room = low_room;
+    if (block.size() > low_room) {
+        size_t need = block.size() + (path.empty() ? 0 : 2 + path.size() + 1);
+        auto paras = static_cast<uint16_t>((need + 15) / 16);
+        mcb = last_mcb;
+        room = static_cast<size_t>(paras) * 16;
+        write_mcb(env_mcb, 'M', 0, env_paras);
+        write_mcb(last_mcb, 'M', psp, paras);
+        uint16_t rest = last_mcb + paras + 1;
+        write_mcb(rest, 'Z', 0, static_cast<uint16_t>(memory_top - rest - 1));
+    }
+    uint32_t at = linear(mcb + 1, 0);
+    poke_text(at, block);
     if (!path.empty() && block.size() + 2 + path.size() + 1 <= room) {
         poke16(at + static_cast<uint32_t>(block.size()), 1);
         poke_text(at + static_cast<uint32_t>(block.size()) + 2, path);
     }
+    return static_cast<uint16_t>(mcb + 1);
 }
 
 const char* find_variable(const char* const* envp, std::string_view name) {
@@ -304,6 +333,10 @@ void near_free(void* block) {
     }
 }
 
+const std::vector<std::string>& parent_env_left_out() {
+    return left_out_names;
+}
+
 uint16_t near_offset(const void* block) {
     auto* at = static_cast<const uint8_t*>(block);
     if (!at || at < data_base() || at >= data_base() + heap_end) return 0;
@@ -338,8 +371,12 @@ void memory_init(int argc, char** argv, char** envp) {
     write_mcb(env_mcb, 'M', with_environment ? psp : 0, env_paras);
     write_mcb(program_mcb, 'M', psp, program_paras);
     write_mcb(last_mcb, 'Z', 0, static_cast<uint16_t>(memory_top - last_mcb - 1));
-    if (with_environment) write_environment(envp, argc > 0 && argv ? argv[0] : nullptr);
-    write_psp(argc, argv, with_environment);
+    left_out_names.clear();
+    uint16_t environment = 0;
+    if (with_environment) {
+        environment = write_environment(envp, argc > 0 && argv ? argv[0] : nullptr);
+    }
+    write_psp(argc, argv, environment);
 }
 
 } // namespace internal

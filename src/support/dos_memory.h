@@ -6,7 +6,8 @@
 //   - the DOS list of lists (52h), whose word at offset -2 holds the first
 //     control block's segment;
 //   - the parent's environment in DOS format (NAME=VALUE strings, each ended
-//     by NUL, then one more NUL), at most 2,001 bytes with its final NUL;
+//     by NUL, then one more NUL), at most 32,768 bytes with its final NUL, in
+//     a block of its own size;
 //   - the shell's program segment prefix (environment segment word at 2Ch,
 //     FCB areas at 5Ch and 6Ch, command tail at 80h);
 //   - the shell's data segment, from which near_alloc hands out blocks (the
@@ -16,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace dos {
 
@@ -49,6 +52,11 @@ uint16_t near_offset(const void* block);
 // nullptr when the heap refuses (or the test fault seam says so).
 void* heap_alloc(size_t size);
 void heap_free(void* block);
+
+// The names of the host's variables that did not fit in the parent
+// environment (DOS's 32,768 bytes), in the order they were met; empty when
+// every one fitted.
+const std::vector<std::string>& parent_env_left_out();
 
 // 52h: far pointer into DOS's tables; the word at -2 is the first control
 // block's segment.

@@ -47,9 +47,14 @@ std::string_view value_of(const std::vector<std::string_view>& entries, std::str
     return {};
 }
 
-// Appends entry and its NUL when that still leaves room for the final NUL.
-void append_whole(std::string& block, std::string_view entry, size_t limit) {
-    if (block.size() + entry.size() + 2 > limit) return;
+// Appends entry and its NUL when that still leaves room for the final NUL;
+// otherwise notes its name.
+void append_whole(std::string& block, std::string_view entry, size_t limit,
+                  std::vector<std::string>* left_out) {
+    if (block.size() + entry.size() + 2 > limit) {
+        if (left_out != nullptr) left_out->emplace_back(name_of(entry));
+        return;
+    }
     block.append(entry);
     block.push_back('\0');
 }
@@ -76,7 +81,8 @@ std::string user_config_path(const char* relative) {
     return path;
 }
 
-std::string build_parent_environment(const char* const* envp, size_t limit) {
+std::string build_parent_environment(const char* const* envp, size_t limit,
+                                     std::vector<std::string>* left_out) {
     std::string block;
     if (limit == 0) return block;
     std::vector<std::string_view> entries = usable_entries(envp);
@@ -90,17 +96,17 @@ std::string build_parent_environment(const char* const* envp, size_t limit) {
         std::string_view shell = value_of(entries, "SHELL");
         std::string comspec = "COMSPEC=";
         comspec.append(shell.empty() ? std::string_view("/bin/sh") : shell);
-        append_whole(block, comspec, limit);
+        append_whole(block, comspec, limit, left_out);
     }
     for (std::string_view pattern : first_names) {
         for (size_t i = 0; i < entries.size(); ++i) {
             if (placed[i] || !name_matches(name_of(entries[i]), pattern)) continue;
             placed[i] = true;
-            append_whole(block, entries[i], limit);
+            append_whole(block, entries[i], limit, left_out);
         }
     }
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!placed[i]) append_whole(block, entries[i], limit);
+        if (!placed[i]) append_whole(block, entries[i], limit, left_out);
     }
     block.push_back('\0');
     return block;

@@ -1,5 +1,7 @@
-// Limits: the macro nesting limit holds on a small stack, and the end of
-// input ends the shell, which never spins while it waits or after the end.
+// Limits: the macro nesting limit holds on a small stack, the end of input
+// ends the shell, which never spins while it waits or after the end, and a
+// host environment larger than DOS allows is handed on as far as it fits,
+// the rest named.
 #include <algorithm>
 #include <csignal>
 #include <string>
@@ -178,6 +180,39 @@ HARD_CASE(limits_end_of_input_ends_the_shell, 120) {
     note(format("slowest end %.1f ms after the input ended; most CPU of one shell %.1f ms "
                 "(figures of this run only; the benchmarks measure them)",
                 slowest_end * 1000, most_cpu * 1000));
+}
+
+// A host environment of 40,000 bytes: the children get the 32,768 bytes DOS
+// allows, and the variables left out are named once, at start, on standard
+// error; each one whole, never cut.
+HARD_CASE(limits_environment_larger_than_dos_allows, 60) {
+    StartSpec spec;
+    spec.args = {"-mnothing"};
+    spec.env = {"COMSPEC=/bin/sh"};
+    for (int i = 0; i < 40; ++i) spec.env.push_back(format("W%02d=", i) + std::string(996, 'w'));
+    Terminal t = controlling_terminal();
+    Shell sh(spec, &t);
+    sh.wait_idle();
+    const std::string notice = "hob:  no room in the environment for ";
+    const std::string& out = sh.output();
+    HARD_CHECK(count_of(out, notice) == 1, "the notice was not given once: %s", out.c_str());
+    size_t start = out.find(notice) + notice.size();
+    std::string named = out.substr(start, out.find("\r\n", start) - start);
+    HARD_CHECK(named.find("W39") != std::string::npos && named.find("W00") == std::string::npos,
+               "the wrong variables were named: %s", named.c_str());
+    // The first variable named and the last one kept.
+    std::string first = named.substr(0, 3);
+    int first_index = std::stoi(first.substr(1));
+    HARD_CHECK(first_index > 25, "too few variables kept: %s", named.c_str());
+    size_t from = out.size();
+    sh.run_line(format("printenv W%02d | wc -c", first_index - 1));
+    sh.wait_output("\n997\r\n", from); // the value and its line feed
+    from = sh.output().size();
+    sh.run_line("printenv " + first + " | wc -c");
+    sh.wait_output("\n0\r\n", from);
+    sh.type("exit\r");
+    int status = sh.wait_exit();
+    HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "%s", status_text(status).c_str());
 }
 
 } // namespace hard

@@ -54,16 +54,16 @@ uint16_t env_segment() {
 
 // The parent environment's entries, in order, up to its empty string.
 std::vector<std::string> env_entries(size_t* block_length = nullptr) {
-    char block[2001];
-    dos::far_copy_in(make_far(0, env_segment()), sizeof block, block);
+    std::vector<char> block(32768);
+    dos::far_copy_in(make_far(0, env_segment()), block.size(), block.data());
     std::vector<std::string> entries;
     size_t at = 0;
-    while (at < sizeof block && block[at] != '\0') {
-        size_t length = strnlen(block + at, sizeof block - at);
-        entries.emplace_back(block + at, length);
+    while (at < block.size() && block[at] != '\0') {
+        size_t length = strnlen(block.data() + at, block.size() - at);
+        entries.emplace_back(block.data() + at, length);
         at += length + 1;
     }
-    EXPECT_LT(at, sizeof block) << "the block must end inside 2,001 bytes";
+    EXPECT_LT(at, block.size()) << "the block must end inside 32,768 bytes";
     if (block_length) *block_length = at + 1;
     return entries;
 }
@@ -145,20 +145,21 @@ TEST(Memory, HostComspecKeptAndShellFallback) {
 }
 
 TEST(Memory, LongEnvironmentLosesWholeEntriesOnly) {
-    // 100 entries of 30 bytes: about 66 fit. A 600-byte entry near the end
-    // does not fit and is left out, while a short one after it still fits.
+    // 1,200 entries of 30 bytes: about 1,090 fit in DOS's 32,768. A 600-byte
+    // entry near the end does not fit and is left out, while short ones after
+    // it still fit.
     std::vector<std::string> env;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "V%02d=", i);
-        env.push_back(name + std::string(25, 'a' + i % 26));
+        std::snprintf(name, sizeof name, "V%04d=", i);
+        env.push_back(name + std::string(23, 'a' + i % 26));
     }
-    env.insert(env.begin() + 50, "BIG=" + std::string(600, 'b'));
+    env.insert(env.begin() + 1080, "BIG=" + std::string(600, 'b'));
     start({"hob"}, env);
     size_t length = 0;
     std::vector<std::string> entries = env_entries(&length);
-    EXPECT_LE(length, 2001u);
-    ASSERT_GT(entries.size(), 10u);
+    EXPECT_LE(length, 32768u);
+    ASSERT_GT(entries.size(), 1000u);
     EXPECT_EQ(entries[0], "COMSPEC=/bin/sh");
     size_t next = 0;
     for (size_t i = 1; i < entries.size(); ++i) {
@@ -169,13 +170,67 @@ TEST(Memory, LongEnvironmentLosesWholeEntriesOnly) {
     bool big = false, after_big = false;
     for (const std::string& e : entries) {
         big |= e.substr(0, 4) == "BIG=";
-        after_big |= e == env[51];
+        after_big |= e == env[1081];
     }
     EXPECT_FALSE(big) << "an entry that does not fit is left out whole";
     EXPECT_TRUE(after_big) << "shorter entries after it still fit";
     // Every host entry takes 30 bytes: had there been room for one more, it
     // would be there.
-    EXPECT_GT(length + 30, 2001u);
+    EXPECT_GT(length + 30, 32768u);
+
+    // What was left out is named, in host order, each once.
+    const std::vector<std::string>& left_out = dos::parent_env_left_out();
+    ASSERT_FALSE(left_out.empty());
+    EXPECT_EQ(left_out[0], "BIG");
+    EXPECT_EQ(left_out.size(), env.size() + 1 - entries.size());
+    EXPECT_EQ(left_out.back(), "V1199");
+
+    start({"hob"}, {"PATH=/bin"});
+    EXPECT_TRUE(dos::parent_env_left_out().empty());
+}
+
+// An environment longer than the block below the program gets a block of its
+// own size above it; the chain stays sound and the program does not move.
+TEST(Memory, LongEnvironmentTakesABlockOfItsSize) {
+    start({"/usr/bin/hob"}, {"PATH=/bin"});
+    EXPECT_EQ(env_segment(), 0x0701) << "a short environment below the program";
+
+    std::vector<std::string> env = {"PATH=/bin", "LS_COLORS=" + std::string(1753, 'c')};
+    for (int i = 0; i < 8; ++i)
+        env.push_back("V" + std::to_string(i) + "=" + std::string(900, 'v'));
+    start({"/usr/bin/hob"}, env);
+    size_t length = 0;
+    std::vector<std::string> entries = env_entries(&length);
+    EXPECT_EQ(entries.size(), env.size() + 1) << "every variable, and COMSPEC";
+    EXPECT_GT(length, 9000u);
+
+    std::vector<Block> chain = walk_chain();
+    ASSERT_GE(chain.size(), 5u);
+    EXPECT_EQ(chain.back().signature, 'Z');
+    EXPECT_EQ(chain.back().segment + chain.back().size + 1, 0xA000) << "ends at 640 KiB";
+    bool program_found = false, env_found = false;
+    for (const Block& b : chain) {
+        if (b.segment == 0x0700) {
+            EXPECT_EQ(b.owner, 0) << "the short block is free";
+        }
+        if (b.segment + 1 == dos::psp_segment()) program_found = true;
+        if (b.segment + 1 == env_segment()) {
+            env_found = true;
+            EXPECT_EQ(b.owner, dos::psp_segment());
+            EXPECT_GT(b.segment, dos::psp_segment()) << "above the program";
+            // The block holds the strings, the word 1 and the program's path.
+            EXPECT_GE(b.size * 16u, length + 2 + std::strlen("/usr/bin/hob") + 1);
+            EXPECT_LT(b.size * 16u, length + 2 + std::strlen("/usr/bin/hob") + 1 + 16);
+        }
+    }
+    EXPECT_TRUE(program_found);
+    EXPECT_TRUE(env_found);
+    EXPECT_EQ(dos::psp_segment(), 0x0792) << "the program stays where it was";
+    uint16_t seg = env_segment();
+    EXPECT_EQ(far_peek16(make_far(static_cast<uint16_t>(length), seg)), 1);
+    char path[16] = {};
+    dos::far_copy_in(make_far(static_cast<uint16_t>(length + 2), seg), sizeof path - 1, path);
+    EXPECT_STREQ(path, "/usr/bin/hob");
 }
 
 TEST(Memory, NoParentEnvironmentSeam) {

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/status.h"
 #include "support/dos_console.h"
+#include "support/dos_internal.h"
 #include "support/dos_memory.h"
 #include "test_support.h"
 
@@ -313,16 +314,67 @@ TEST_F(Environment, RoomOfTwoThousandAndOneBytes) {
     EXPECT_EQ(block_entries().size(), 16u);
 }
 
-TEST_F(Environment, ParentBlockLongerThanTheRoomIsCut) {
-    // The second entry crosses the 2,001st byte: it keeps its beginning.
-    std::string bytes = std::string("A=1") + '\0' + "B=" + std::string(3000, 'x') + '\0' + '\0';
+// A parent's block is copied whole, with the room of a fresh block beyond
+// its entries; eset refuses only when that room is used up.
+TEST_F(Environment, RoomIsTheParentsEntriesAndTwoThousandAndOneBytes) {
+    std::string big = "LS_COLORS=" + std::string(1753, 'c');
+    std::vector<std::string> parent = {"COMSPEC=/bin/sh", big, "SSH_AUTH_SOCK=/run/a", "DISPLAY=:0",
+                                       "XDG_RUNTIME_DIR=/run/user/1000"};
+    size_t entries = 0;
+    for (const std::string& e : parent) entries += e.size() + 1;
+    start_with(parent);
+    EXPECT_EQ(block_entries(), parent);
+    EXPECT_EQ(names::env_capacity(), 2001 + entries);
+
+    // 2,000 bytes of new entries fill the block to its last byte.
+    for (int i = 0; i < 16; ++i) {
+        char name[] = "Vxx";
+        name[1] = name[2] = static_cast<char>('A' + i);
+        ASSERT_EQ(env_set(name, entry_value(name, 125).c_str()), 0) << i;
+    }
+    Capture capture;
+    char y[] = "y";
+    EXPECT_EQ(env_set(y, "1"), 1);
+    EXPECT_EQ(capture.take(), "HOB Error:  no room in the environment for 'Y'\r\n");
+    shell::status_reset();
+    EXPECT_EQ(block_entries().size(), parent.size() + 16);
+    EXPECT_EQ(block_entries()[1], big);
+
+    // Option -p makes a fresh block of 2,001 bytes whatever the parent holds.
+    char program[] = "hob", permanent[] = "-p";
+    char* argv[] = {program, permanent, nullptr};
+    shell::parse_settings(2, argv);
+    dos::near_reset();
+    names::env_init();
+    shell::settings_reset();
+    EXPECT_EQ(names::env_capacity(), 2001u);
+    EXPECT_EQ(block_entries().size(), 1u);
+}
+
+TEST_F(Environment, NoBlockIsLargerThanDosAllows) {
+    // Entries of 31,000 bytes: the block is 32,768 bytes, not 33,001.
+    std::vector<std::string> parent;
+    for (int i = 0; i < 31; ++i)
+        parent.push_back("V" + std::to_string(100 + i) + "=" + std::string(1000 - 6, 'v'));
+    start_with(parent);
+    EXPECT_EQ(block_entries(), parent);
+    EXPECT_EQ(names::env_capacity(), 32768u);
+    EXPECT_EQ(env_set(std::string("A").data(), std::string(1764, 'a').c_str()), 0);
+    Capture capture;
+    EXPECT_EQ(env_set(std::string("B").data(), "1"), 1) << "the 32,768th byte is the final NUL";
+    shell::status_reset();
+}
+
+TEST_F(Environment, ParentBlockLongerThanDosAllowsIsCut) {
+    // The second entry crosses the 32,768th byte: it keeps its beginning.
+    std::string bytes = std::string("A=1") + '\0' + "B=" + std::string(40000, 'x') + '\0' + '\0';
     set_parent(bytes);
     names::env_init();
     std::vector<std::string> entries = block_entries();
     ASSERT_EQ(entries.size(), 2u) << ::testing::PrintToString(short_entries());
     EXPECT_EQ(entries[0], "A=1");
-    EXPECT_GT(entries[1].size(), 1900u);
-    EXPECT_LE(entries[1].size(), 2001u - 4);
+    EXPECT_GT(entries[1].size(), 32000u);
+    EXPECT_LE(entries[1].size(), 32768u - 4);
     EXPECT_EQ(entries[1].substr(0, 2), "B=");
     EXPECT_EQ(entries[1].find_first_not_of('x', 2), std::string::npos);
 
@@ -334,18 +386,54 @@ TEST_F(Environment, ParentBlockLongerThanTheRoomIsCut) {
     EXPECT_EQ(get("A"), "1");
 }
 
-TEST_F(Environment, SingleParentEntryLongerThanTheRoom) {
-    set_parent("A=" + std::string(2500, 'y') + '\0' + '\0');
+TEST_F(Environment, SingleParentEntryLongerThanDosAllows) {
+    set_parent("A=" + std::string(40000, 'y') + '\0' + '\0');
     names::env_init();
     std::vector<std::string> entries = block_entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].substr(0, 3), "A=y");
-    EXPECT_LE(entries[0].size(), 2001u);
+    EXPECT_LE(entries[0].size(), 32768u);
     set("A", "");
     EXPECT_EQ(short_entries(), std::vector<std::string>{});
     set("C", "2");
     EXPECT_EQ(short_entries(), (std::vector<std::string>{"C=2"}));
     EXPECT_EQ(listing(), "C=2\r\n");
+}
+
+// The host variables that did not fit in DOS's 32,768 bytes are named once,
+// on the standard error stream, when the block is made.
+TEST_F(Environment, WhatCannotFitIsNamedOnce) {
+    std::vector<std::string> host = {"PATH=/bin"};
+    for (int i = 0; i < 40; ++i)
+        host.push_back("W" + std::to_string(i) + "=" + std::string(1000, 'w'));
+    std::vector<char*> envp;
+    for (std::string& e : host) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char program[] = "hob";
+    char* argv[] = {program, nullptr};
+    dos::internal::memory_init(1, argv, envp.data());
+
+    std::string err;
+    dos::capture_error(&err);
+    names::env_init();
+    dos::capture_error(nullptr);
+    std::string named;
+    for (int i = 32; i < 40; ++i) named += (i > 32 ? ", W" : "W") + std::to_string(i);
+    EXPECT_EQ(err, "hob:  no room in the environment for " + named + "\r\n");
+    EXPECT_EQ(block_entries().size(), 1u + 1u + 32u) << "COMSPEC, PATH and W0 to W31";
+    EXPECT_EQ(get("W31"), std::string(1000, 'w'));
+
+    // A fresh block says nothing: the host's variables are not wanted there.
+    err.clear();
+    dos::capture_error(&err);
+    set_parent(dos_block({}), 0);
+    dos::near_reset();
+    names::env_init();
+    dos::capture_error(nullptr);
+    EXPECT_EQ(err, "");
+
+    char* none[] = {nullptr};
+    dos::internal::memory_init(1, argv, none);
 }
 
 TEST_F(Environment, ChildSeesTheBlockThroughItsSegment) {

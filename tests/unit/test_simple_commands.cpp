@@ -22,6 +22,7 @@
 #include "support/dos_break.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "support/dos_internal.h"
 #include "support/dos_memory.h"
 #include "support/dos_video.h"
 
@@ -176,6 +177,27 @@ TEST_F(SimpleCommands, ArenaListsASoundChainUpToTheZBlock) {
                         "\r\nBlock 5014 owner 00FF size 0000"
                         "\r\nBlock 5015 owner 1234 size 00A0");
     EXPECT_EQ(shell::status_word(), 0);
+}
+
+// A host environment longer than the block below the program lies in a
+// block of its own size above it; the block it would have had is free, and
+// the listing runs on to the free rest.
+TEST_F(SimpleCommands, ArenaListsALongEnvironmentAboveTheProgram) {
+    std::string comspec = "COMSPEC=/bin/sh", big = "BIG=" + std::string(2996, 'b');
+    char program[] = "hob";
+    char* argv[] = {program, nullptr};
+    char* envp[] = {comspec.data(), big.data(), nullptr};
+    dos::internal::memory_init(1, argv, envp);
+    // 3,018 bytes of strings, the word and "hob": 189 paragraphs.
+    run(builtin::arena_cmd, "arena");
+    EXPECT_EQ(output(), "\r\nBlock 0601 owner 0008 size 00BF"
+                        "\r\nBlock 06C1 owner 0008 size 003F"
+                        "\r\nBlock 0701    free    size 0090"
+                        "\r\nBlock 0792 owner 0792 size 1810"
+                        "\r\nBlock 1FA3 owner 0792 size 00BD"
+                        "\r\nBlock 2061    free    size 7F9F");
+    char* none[] = {nullptr};
+    dos::internal::memory_init(1, argv, none);
 }
 
 TEST_F(SimpleCommands, ArenaIgnoresItsArguments) {

@@ -97,9 +97,10 @@ out:
 |
 |hob>
 
-#### a host entry that just fits the 2,001 bytes is kept, one byte longer is left out
+#### a host entry that just fits DOS's 32,768 bytes is kept, one byte longer is left out
 # A second shell gets only A, whose entry with COMSPEC=/bin/sh (added
-# first) and the final NUL makes 2,001 bytes, and then 2,002.
+# first) and the final NUL makes 32,768 bytes, and then 32,769: that one is
+# named on standard error at start.
 args: -mnothing
 file: run.sh
 |A=$(head -c $1 /dev/zero | tr '\\0' a)
@@ -107,13 +108,13 @@ file: run.sh
 file: script.txt
 |?null A writeln A is left out
 |?^null A writeln A is kept
-keys: com sh run.sh 1981<enter>
-keys: com sh run.sh 1982<enter>
+keys: com sh run.sh 32748<enter>
+keys: com sh run.sh 32749<enter>
 out:
 |HOB version 1.1
 |macro file is nothing
 |
-|hob>com sh run.sh 1981
+|hob>com sh run.sh 32748
 |HOB version 1.1
 |macro file is nothing
 |
@@ -123,8 +124,9 @@ out:
 |A is kept
 |
 |hob>
-|hob>com sh run.sh 1982
+|hob>com sh run.sh 32749
 |HOB version 1.1
+|hob:  no room in the environment for A
 |macro file is nothing
 |
 |hob>?null A writeln A is left out

@@ -54,8 +54,8 @@ out:
 |hob>
 
 #### host values of 255 and 256 characters are kept but do not fit a line
-# A value of 124 characters still gives a line of 133; one of 4,096 is
-# not in the environment at all.
+# A value of 124 characters still gives a line of 133; one of 4,096 is in
+# the environment too, and too long for a line.
 args: -mnothing
 env: V124=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 env: V255=bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
@@ -80,16 +80,16 @@ out:
 |HOB Error:  line too long after substitution
 |
 |hob>writeln %V4K%
-|
+|HOB Error:  line too long after substitution
 |
 |hob>?null V4K writeln not there
-|not there
 |
 |hob>
 
 #### host variables too long for the environment are left out whole
-# A second shell with only three variables: A of 4,096 and B of 65,536
-# characters do not fit the 2,001 bytes and are dropped; C is kept.
+# A second shell with only three variables: B of 65,536 characters does not
+# fit DOS's 32,768 bytes, is dropped and named at start; A of 4,096 and C are
+# kept.
 args: -mnothing
 timeout: 10
 file: run.sh
@@ -97,8 +97,9 @@ file: run.sh
 |B=$(head -c 65534 /dev/zero | tr '\\0' b)
 |exec env -i A=$A B=$B C=ok ${HOB} -mnothing <script.txt
 file: script.txt
-|writeln [%A%] [%B%] [%C%]
-|eset
+|writeln [%B%] [%C%]
+|?^null A writeln A is kept
+|?null B writeln B is left out
 keys: com sh run.sh<enter>
 out:
 |HOB version 1.1
@@ -106,14 +107,17 @@ out:
 |
 |hob>com sh run.sh
 |HOB version 1.1
+|hob:  no room in the environment for B
 |macro file is nothing
 |
-|hob>writeln [%A%] [%B%] [%C%]
-|[] [] [ok]
+|hob>writeln [%B%] [%C%]
+|[] [ok]
 |
-|hob>eset
-|COMSPEC=/bin/sh
-|C=ok
+|hob>?^null A writeln A is kept
+|A is kept
+|
+|hob>?null B writeln B is left out
+|B is left out
 |
 |hob>
 |hob>
