@@ -22,7 +22,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "support/dos_console.h"
-#include "support/dos_dirlist.h"
+#include "support/dos_terminal_info.h"
 
 namespace console {
 namespace {
@@ -94,6 +94,12 @@ void list(const char* line, int pos, const Completion& completion, CompleteFor p
 } // namespace
 
 bool tab_key(char* line, int* pos, bool again, CompleteFor purpose) {
+    // A tab in a script read from a file or pipe is refused as any other
+    // control byte: completing there would change the script's line.
+    if (!dos::keys_from_terminal()) {
+        con_bell();
+        return false;
+    }
     Completion completion = find_completions(line, static_cast<size_t>(*pos), purpose);
     if (completion.candidates.empty()) {
         con_bell();

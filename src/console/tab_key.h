@@ -10,7 +10,8 @@ namespace console {
 // their longest common beginning, none rings the bell. again: the key before
 // was a Tab that changed nothing, so this one lists the candidates below the
 // line (asking first when they would fill more than the screen) and draws
-// the prompt and the line again. Returns true when the line changed.
+// the prompt and the line again. Returns true when the line changed. Keys
+// read from a file or pipe never complete: there Tab is refused, the bell.
 bool tab_key(char* line, int* pos, bool again, CompleteFor purpose);
 
 } // namespace console

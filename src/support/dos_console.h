@@ -35,6 +35,9 @@ size_t display_run(const char* data, size_t size);
 // knows. From a file or pipe it is read as a host text stream: LF and CR LF
 // both arrive as one CR. End of input ends the program as `exit` does.
 int direct_input();
+// True when 07h reads keys typed at the terminal (or a test's fed keys,
+// which stand for them), not bytes of a file or pipe.
+bool keys_from_terminal();
 
 // 0Bh. Delivers a pending control-C; the answer is not needed by the shell.
 void check_input_status();

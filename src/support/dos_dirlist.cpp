@@ -1,4 +1,4 @@
-// Directory listings for name completion, and the terminal's size.
+// Directory listings for name completion.
 //
 // A listing reads the directory (opendir, readdir) and looks at each kept
 // entry with stat (a link counts as what it points to) and access (X_OK);
@@ -8,19 +8,14 @@
 
 #include <cerrno>
 #include <dirent.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/dos_files.h"
 #include "support/dos_host_io.h"
-#include "support/dos_internal.h"
 
 namespace dos {
 namespace {
-
-constexpr int default_rows = 25;
-constexpr int default_columns = 80;
 
 std::string below(const std::string& directory, std::string_view name) {
     std::string path = directory;
@@ -43,15 +38,6 @@ void describe(const std::string& path, DirEntry& entry) {
     entry.executable = !entry.directory && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool size_of(int fd, int* rows, int* columns) {
-    struct winsize size {};
-    if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) return false;
-    if (size.ws_row == 0 || size.ws_col == 0) return false;
-    *rows = size.ws_row;
-    *columns = size.ws_col;
-    return true;
-}
-
 } // namespace
 
 int list_directory(const char* name, std::vector<DirEntry>& entries,
@@ -70,13 +56,6 @@ int list_directory(const char* name, std::vector<DirEntry>& entries,
     }
     ::closedir(dir);
     return 0;
-}
-
-void terminal_size(int* rows, int* columns) {
-    *rows = default_rows;
-    *columns = default_columns;
-    if (size_of(internal::original_handle(1), rows, columns)) return;
-    size_of(internal::original_handle(0), rows, columns);
 }
 
 } // namespace dos

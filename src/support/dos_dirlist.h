@@ -23,8 +23,4 @@ struct DirEntry {
 int list_directory(const char* name, std::vector<DirEntry>& entries,
                    const std::function<bool(std::string_view)>& keep);
 
-// The terminal's size, rows and columns; 25 and 80 when it does not say
-// (standard output is no terminal).
-void terminal_size(int* rows, int* columns);
-
 } // namespace dos

@@ -431,6 +431,10 @@ int flush_and_input() {
     return key;
 }
 
+bool keys_from_terminal() {
+    return feeding || stdin_is_terminal;
+}
+
 void feed_input(std::string_view keys) {
     fed_keys.assign(keys);
     fed_next = 0;

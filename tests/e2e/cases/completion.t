@@ -432,3 +432,19 @@ keys: <up><end><enter>sa<tab>ved.txt<enter><enter>
 bells: 1
 file-check-crlf: saved.txt
 |writeln a
+
+#### a tab in a piped script is refused as before and completes nothing
+args: -mnothing
+stdin: pipe
+file: xyz.txt
+keys: writeln x\tdone\n
+exit: 0
+bells: 1
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln xdone
+|xdone
+|
+|hob>
