@@ -80,8 +80,11 @@ void put_out(char ch) {
     out_buffer[out_used++] = ch;
 }
 
+// At the end, whatever reads the input next finds it where the shell
+// stopped.
 void at_exit() {
     if (out_sink == nullptr) flush_output();
+    internal::stdin_sync();
     term::release();
 }
 

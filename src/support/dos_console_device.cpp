@@ -12,6 +12,7 @@ int return_to_console(int handle) {
     if (handle < 0 || handle > 1) return EBADF;
     flush_output();
     int original = internal::original_handle(handle);
+    if (handle == 0) internal::stdin_sync(); // the file left keeps its place
     if (original != handle && host::dup2(original, handle) < 0) return errno;
     internal::handles_changed(handle);
     return 0;

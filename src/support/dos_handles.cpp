@@ -117,6 +117,7 @@ int close_handle(int handle) {
 
 int force_duplicate(int handle, int target) {
     flush_output(); // what was written so far belongs to the old file
+    if (target == 0) internal::stdin_sync(); // the file left keeps its place
     if (host::dup2(handle, target) < 0) return errno;
     internal::handles_changed(target);
     return 0;

@@ -83,6 +83,12 @@ DIR* open_dir(const char* path) {
     }
 }
 
+#ifdef __linux__
+long tee(int in, int out, size_t size, unsigned flags) {
+    return again(Wait::Restart, [&] { return static_cast<long>(::tee(in, out, size, flags)); });
+}
+#endif
+
 // The directory's position is unchanged by an interrupted read.
 const struct dirent* next_entry(DIR* dir) {
     for (;;) {

@@ -43,5 +43,10 @@ int wait_id(pid_t pid, siginfo_t* info, int options);    // waitid(P_PID)
 DIR* open_dir(const char* path);
 // readdir(3): the next entry, nullptr at the end or on an error (errno set).
 const struct dirent* next_entry(DIR* dir);
+#ifdef __linux__
+// tee(2): copies up to size bytes from the pipe in to the pipe out, leaving
+// them in in. The count, 0 at the end of in, -1 on failure (errno).
+long tee(int in, int out, size_t size, unsigned flags);
+#endif
 
 } // namespace dos::host

@@ -10,10 +10,10 @@
 // use for (F5, shift-up, ...) becomes one refused key (a bell) instead of
 // text in the line, and every other byte passes unchanged.
 //
-// From a file or pipe, handle 0 is a host text stream: LF and CR LF each
-// arrive as one CR, a lone CR stays CR. Nothing is read past the byte that is
-// delivered, except the one byte after a CR that tells whether a LF follows
-// (given back by a seek on a file).
+// From a file or pipe, handle 0 is a host text stream (dos_stream_input.cpp):
+// LF and CR LF each arrive as one CR, a lone CR stays CR, and whatever reads
+// the input after the shell (a child, the next program) finds the rest
+// exactly where the shell stopped.
 //
 // End of input ends the program as `exit` does, with exit code 0. A stream
 // first ends the line it was in: the last line of a script that lacks its
@@ -41,7 +41,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/dos_console.h"
@@ -49,6 +48,7 @@
 #include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 #include "support/dos_keyseq.h"
+#include "support/dos_stream_input.h"
 #include "support/dos_terminal.h"
 
 namespace dos {
@@ -79,27 +79,11 @@ char key_rest[longest_key_sequence];
 size_t key_rest_next = 0;
 size_t key_rest_used = 0;
 
-// Text-stream state of a pipe: a CR was delivered and the next byte was not
-// there yet (a LF then is the end of the same line), or the byte read after a
-// CR was not a LF and waits here.
-bool swallow_lf = false;
-int stashed = -1;
-dev_t stdin_device = 0;
-ino_t stdin_inode = 0;
-// Of the file handle 0 refers to: it is not the one of the start, and bytes
-// were delivered after the last CR.
-bool stdin_redirected = false;
-bool line_open = false;
 // A question's key is read (0Ch).
 bool asking = false;
 
 // What read_byte gives when no byte can ever come.
 constexpr int end_of_stream = -2;
-
-// Bytes of a file or pipe on handle 0 known to be there already (FIONREAD),
-// so that asking "would a read wait?" costs a system call only once per run
-// of bytes, not once per key.
-size_t known_ready = 0;
 
 [[noreturn]] void end_of_input() {
     terminate(0);
@@ -135,11 +119,7 @@ int read_byte(int timeout_ms) {
         if (timeout_ms >= 0 && wait_readable(timeout_ms) == 0) return -1;
         unsigned char ch;
         long n = host::read(0, &ch, 1);
-        if (n == 1) {
-            if (known_ready > 0) --known_ready;
-            return ch;
-        }
-        known_ready = 0;
+        if (n == 1) return ch;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (wait_readable(timeout_ms) > 0) continue;
             if (timeout_ms >= 0) return -1;
@@ -251,56 +231,6 @@ int terminal_key() {
     return ch;
 }
 
-// After a CR: consumes a LF that follows at once. A file is read one byte
-// ahead and moved back; a pipe only when the byte is already there.
-void look_past_cr() {
-    unsigned char ch;
-    struct stat st;
-    if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
-        long n = host::read(0, &ch, 1);
-        if (n == 1 && ch != '\n') lseek(0, -1, SEEK_CUR);
-        return;
-    }
-    if (wait_readable(0) <= 0) {
-        swallow_lf = true;
-        return;
-    }
-    long n = host::read(0, &ch, 1);
-    if (n == 1 && ch != '\n') stashed = ch;
-}
-
-// The end of a stream: the end of the line it was in, or of a line read
-// from a redirected file; else the end of the program's input.
-int stream_end() {
-    if (!line_open && (!stdin_redirected || asking)) end_of_input();
-    return '\r';
-}
-
-int stream_text_byte() {
-    for (;;) {
-        int ch = stashed;
-        stashed = -1;
-        if (ch < 0) ch = read_byte(-1);
-        if (ch == end_of_stream) return stream_end();
-        if (ch == '\n') {
-            if (swallow_lf) {
-                swallow_lf = false;
-                continue;
-            }
-            return '\r';
-        }
-        swallow_lf = false;
-        if (ch == '\r') look_past_cr();
-        return ch;
-    }
-}
-
-int stream_byte() {
-    int ch = stream_text_byte();
-    line_open = ch != '\r';
-    return ch;
-}
-
 Crash crash_from(const char* name) {
     if (name == nullptr) return Crash::None;
     if (std::strcmp(name, "segv") == 0) return Crash::BadAddress;
@@ -353,38 +283,14 @@ void init() {
     }
     ahead_used = 0;
     key_rest_used = key_rest_next = 0;
-    swallow_lf = false;
-    stashed = -1;
-    line_open = false;
+    stream::reset();
     asking = false;
     handle0_changed();
 }
 
 void handle0_changed() {
-    known_ready = 0;
     stdin_is_terminal = term::is_terminal(0);
-    struct stat st;
-    dev_t device = 0;
-    ino_t inode = 0;
-    if (fstat(0, &st) == 0) {
-        device = st.st_dev;
-        inode = st.st_ino;
-    }
-    if (device != stdin_device || inode != stdin_inode) {
-        // The look-behind of a text stream belongs to the file it came from.
-        swallow_lf = false;
-        stashed = -1;
-        line_open = false;
-        stdin_device = device;
-        stdin_inode = inode;
-    }
-    // Handle 0 of the start is kept open as a duplicate (0 itself before the
-    // console has started).
-    int original = internal::original_handle(0);
-    struct stat start;
-    bool same_as_start = original == 0 || (original > 0 && fstat(original, &start) == 0 &&
-                                           start.st_dev == device && start.st_ino == inode);
-    stdin_redirected = (device != 0 || inode != 0) && !same_as_start;
+    stream::handle0_changed();
 }
 
 void discard_typeahead() {
@@ -396,16 +302,8 @@ void discard_typeahead() {
 
 bool ready() {
     if (feeding) return fed_next < fed_keys.size();
-    if (stdin_is_terminal && (key_rest_next < key_rest_used || ahead_used > 0)) return true;
-    if (!stdin_is_terminal && stashed >= 0) return true;
-    if (!stdin_is_terminal) {
-        if (known_ready > 0) return true;
-        int waiting = 0;
-        if (ioctl(0, FIONREAD, &waiting) == 0 && waiting > 0) {
-            known_ready = static_cast<size_t>(waiting);
-            return true;
-        }
-    }
+    if (!stdin_is_terminal) return stream::ready();
+    if (key_rest_next < key_rest_used || ahead_used > 0) return true;
     return wait_readable(0) > 0;
 }
 
@@ -417,7 +315,7 @@ int direct_input() {
         if (fed_next >= fed_keys.size()) std::abort(); // a test ran out of keys
         return static_cast<unsigned char>(fed_keys[fed_next++]);
     }
-    int key = stdin_is_terminal ? terminal_key() : stream_byte();
+    int key = stdin_is_terminal ? terminal_key() : stream::next_byte(asking);
     crash(crash_on_key);
     return key;
 }
@@ -447,12 +345,13 @@ size_t fed_input_left() {
 
 namespace internal {
 
-// Input is read exactly up to the byte last delivered, so the child finds
-// its standard input where the shell stopped. A LF still owed to a CR the
-// shell took belongs to the child now.
+// The child finds its standard input where the shell stopped.
 void prepare_stdin_for_child() {
-    swallow_lf = false;
-    known_ready = 0; // the child may take them
+    stream::prepare_for_child();
+}
+
+void stdin_sync() {
+    stream::sync();
 }
 
 void push_input(const char* data, size_t size) {

@@ -25,6 +25,9 @@ void terminal_user_mode();
 void terminal_shell_mode();
 // Before a child runs: moves handle 0 back over input the layer read ahead.
 void prepare_stdin_for_child();
+// Before handle 0 is made to refer to another file, and at the end: moves
+// its position back to just after the last byte delivered.
+void stdin_sync();
 // After a child ran, with the terminal in the shell's mode again: notes the
 // keys typed meanwhile (read in the user's mode).
 void note_keys_typed_during_child();

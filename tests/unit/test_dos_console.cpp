@@ -168,12 +168,51 @@ TEST(ConsoleInput, FileIsReadAsAHostTextStream) {
     }
 }
 
-TEST(ConsoleInput, FileIsNotReadPastTheLastByteDelivered) {
-    Handle0 h(temp_file_with("a\r\nb\rc"));
-    EXPECT_EQ(read_n(2), "a\r");
-    EXPECT_EQ(lseek(0, 0, SEEK_CUR), 3) << "the LF of CR LF is taken with the CR";
-    EXPECT_EQ(read_n(2), "b\r");
-    EXPECT_EQ(lseek(0, 0, SEEK_CUR), 5) << "a lone CR leaves the next byte in the file";
+// What a child (or a redirection of handle 0, or the next program) finds
+// of a file or a pipe: exactly what the shell has not delivered, whatever
+// it read ahead; the shell then goes on from there.
+TEST(ConsoleInput, FileAndPipeAreLeftJustAfterTheLastByteDelivered) {
+    const std::string input = "a\r\nb\rc\nlast line\n";
+    // What is left in the host after "a\r", after "b\r" (a lone CR leaves the
+    // next byte), and what the shell then reads itself.
+    const std::string after_a = "b\rc\nlast line\n";
+    const std::string after_b = "c\nlast line\n";
+    auto left_in_host = [] {
+        std::string rest;
+        char buffer[64];
+        for (long n; (n = read(0, buffer, sizeof buffer)) > 0;) rest.append(buffer, size_t(n));
+        return rest;
+    };
+    for (bool file : {true, false}) {
+        SCOPED_TRACE(file ? "file" : "pipe");
+        for (int step = 0; step < 3; ++step) {
+            int fd = -1;
+            if (file) {
+                fd = temp_file_with(input);
+            } else {
+                int fds[2];
+                ASSERT_EQ(pipe(fds), 0);
+                ASSERT_EQ(write(fds[1], input.data(), input.size()), ssize_t(input.size()));
+                close(fds[1]);
+                fd = fds[0];
+            }
+            Handle0 h(fd);
+            EXPECT_EQ(read_n(2), "a\r");
+            if (step == 0) {
+                dos::internal::prepare_stdin_for_child();
+                EXPECT_EQ(left_in_host(), after_a) << "the LF of CR LF is taken with the CR";
+                continue;
+            }
+            EXPECT_EQ(read_n(2), "b\r");
+            if (step == 1) {
+                dos::internal::stdin_sync();
+                EXPECT_EQ(left_in_host(), after_b) << "a lone CR leaves the next byte";
+                continue;
+            }
+            dos::internal::prepare_stdin_for_child();
+            EXPECT_EQ(read_n(12), "c\rlast line\r") << "the shell goes on where it was";
+        }
+    }
 }
 
 TEST(ConsoleInput, LineFeedArrivingLateAfterCarriageReturnEndsTheSameLine) {

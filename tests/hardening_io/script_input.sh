@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# A script read from a file or a pipe: however far the shell reads ahead,
+# every child started from the script finds the rest of the input exactly
+# where the shell stopped (`com head -1` prints the line after its own, a
+# `read` of the command processor takes the next line), the shell goes on
+# right after what the child took, a line whose input is redirected gives
+# the script back where it was, and whatever reads the input after the
+# shell has ended finds the rest.
+#
+#   script_input.sh HOB PROBE
+source "$(dirname "$0")/common.sh"
+
+# The lines a session wrote that are the output of its writeln lines and
+# children ("OUT: ..."), CRs taken out. The shell's echo of a typed line
+# never holds one alone on its line: the writeln lines write theirs with an
+# escape (\79 is the letter O).
+out_lines() {
+    tr -d '\r' <"$1" | grep -x 'OUT: .*\|after exit' || true
+}
+
+# expect_lines FILE WHAT LINE...: the output lines of FILE are exactly LINE...
+expect_lines() {
+    local file=$1 what=$2 want have
+    shift 2
+    want=$(printf '%s\n' "$@")
+    have=$(out_lines "$file")
+    [ "$have" = "$want" ] || fail "$what: expected $(printf %q "$want"), got $(printf %q "$have")"
+}
+
+run_script() {
+    env -i PATH=/usr/bin:/bin HOME="$PWD" COMSPEC=/bin/sh \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+        timeout 30 "$HOB" -mnothing "$@"
+}
+
+cd "$WORK" || exit 1
+printf 'OUT: from the file\n' >part.txt
+# Comment lines that carry the rest of a script past the first block the
+# shell reads from a file.
+padding() {
+    local i
+    for ((i = 0; i < 400; i++)); do
+        printf '{ padding line %03d 0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz\n' "$i"
+    done
+}
+
+# ---- From a file -----------------------------------------------------------
+# head reads a block of its own and moves the file back to just after its
+# line, so the shell goes on with the line after that.
+file_script() {
+    cat <<'EOF'
+writeln \79UT: one
+com head -1
+OUT: the line for head
+writeln \79UT: two
+com read x; echo "OUT: read $x"
+OUT: the line for read
+writeln \79UT: three
+com cat <part.txt
+writeln \79UT: four
+EOF
+}
+{
+    file_script
+    printf 'exit\nafter exit\n'
+} >short.txt
+{
+    padding
+    file_script
+    padding
+    printf 'com head -1\nOUT: the line for the last head\nexit\nafter exit\n'
+} >long.txt
+for name in short long; do
+    { run_script 2>"$name.err"; cat; } <"$name.txt" >"$name.out"
+done
+file_lines=("OUT: one" "OUT: the line for head" "OUT: two" "OUT: read OUT: the line for read"
+    "OUT: three" "OUT: from the file" "OUT: four")
+expect_lines short.out "a script from a file" "${file_lines[@]}" "after exit"
+expect_lines long.out "a script from a file, past its first block" "${file_lines[@]}" \
+    "OUT: the line for the last head" "after exit"
+
+# ---- From a pipe -----------------------------------------------------------
+# The whole script is in the pipe before the shell reads it (one write of
+# less than a pipe's atomic size), so head takes all that is left after its
+# line; the line a read takes is only its own.
+{
+    cat <<'EOF'
+writeln \79UT: one
+com read x; echo "OUT: read $x"
+OUT: the line for read
+writeln \79UT: two
+com cat <part.txt
+writeln \79UT: three
+com head -1
+OUT: the line for head
+writeln \79UT: never, head took it
+EOF
+} >pipe.txt
+[ "$(wc -c <pipe.txt)" -lt 4096 ] || fail "the pipe script is too long to be written at once"
+cat pipe.txt | run_script >pipe.out 2>pipe.err
+expect_lines pipe.out "a script from a pipe" "OUT: one" "OUT: read OUT: the line for read" \
+    "OUT: two" "OUT: from the file" "OUT: three" "OUT: the line for head"
+# After exit, the rest of the pipe is the next reader's.
+printf 'writeln \\79UT: one\nexit\nafter exit\n' | { run_script 2>exit.err; cat; } >exit.out
+expect_lines exit.out "a pipe after the shell's end" "OUT: one" "after exit"
+finish
