@@ -43,6 +43,13 @@ int exec_child(dos::Regs* block) {
 
 void set_exec_recorder(ExecRecorder recorder) { exec_recorder = recorder; }
 
+void launch_reset() {
+    rcl = 0;
+    rch = 0;
+    saved_break_vector = 0;
+    exec_recorder = nullptr;
+}
+
 namespace {
 
 // One start through 4B00h: the counted command tail in the shell's memory,

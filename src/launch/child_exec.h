@@ -42,4 +42,8 @@ int break_stub();
 using ExecRecorder = int (*)(dos::Regs* block);
 void set_exec_recorder(ExecRecorder recorder);
 
+// The last child's return code back to 0 and no recorder, as at start (for
+// tests).
+void launch_reset();
+
 } // namespace launch

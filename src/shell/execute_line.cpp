@@ -375,6 +375,7 @@ Next run_prepared(Invocation& inv, char* caller) {
 
 int exec_level() { return level; }
 void set_exec_level(int value) { level = value; }
+void execution_reset() { level = 1; }
 
 void subst_names(char* line) {
     if (kwmatch(line, "set") || kwmatch(line, "showl")) return;

@@ -11,6 +11,8 @@ void execute_line(char* line);
 // The execution level: 1 for typed lines, one more for each macro level.
 int exec_level();
 void set_exec_level(int level);
+// The execution level back to 1, as at start (for tests).
+void execution_reset();
 
 // lname_expand over line unless it is a `set` or `showl` line.
 void subst_names(char* line);

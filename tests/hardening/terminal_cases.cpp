@@ -229,6 +229,7 @@ HARD_CASE(terminal_keys_the_shell_reads, 60) {
         sh.type("writeni a\x13\x11"
                 "b\r");
         size_t at = sh.wait_output("\r\nab\r\n", from);
+        sh.wait_idle(); // the prompt after the line: the next wait is the question's
         std::string echo = sh.output().substr(from, at - from);
         HARD_CHECK(std::count(echo.begin(), echo.end(), '\a') == 2,
                    "control-S and control-Q did not each ring the bell: %s", echo.c_str());

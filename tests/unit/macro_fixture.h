@@ -1,5 +1,5 @@
-// A clean macro store, status word and echo flag for each test, console
-// output captured, and a temporary directory for macro files.
+// Every module as at start for each test, console output captured, and a
+// temporary directory for macro files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,30 +17,24 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 namespace macro_test {
 
 class MacroTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        macro::macro_reset();
-        shell::status_reset();
-        dos::fail_nth(dos::Fault::HeapAlloc, 0);
-        dos::fail_nth(dos::Fault::Open, 0);
+        test_support::reset_all();
         char pattern[] = "/tmp/hob_macro_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        saved_file_ = shell::macro_file();
-        saved_path_ = shell::macro_file_path();
         dos::capture_output(&captured_);
     }
 
     void TearDown() override {
         dos::flush_output();
         dos::capture_output(nullptr);
-        macro::macro_reset();
-        shell::status_reset();
-        shell::set_macro_file(saved_file_.c_str(), saved_path_);
+        test_support::reset_all();
         std::string command = "rm -rf '" + dir_ + "'";
         if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir_;
     }
@@ -91,8 +85,6 @@ class MacroTest : public ::testing::Test {
 
   private:
     std::string captured_;
-    std::string saved_file_;
-    std::string saved_path_;
 };
 
 // A command line split into a word vector the way the pipeline does it.

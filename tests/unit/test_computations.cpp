@@ -22,6 +22,7 @@
 #include "support/dos_console.h"
 #include "support/dos_files.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ namespace fs = std::filesystem;
 class Computations : public ::testing::Test {
   protected:
     void SetUp() override {
-        dos::near_reset();
-        names::env_init();
-        shell::status_reset();
-        console::editor_reset();
-        console::screen_reset();
+        test_support::reset_all();
         root = fs::temp_directory_path() / ("hob_compute_" + std::to_string(::getpid()));
         fs::create_directories(root / "sub");
         std::ofstream(root / "sub" / "file.txt") << "x";
@@ -47,9 +44,7 @@ class Computations : public ::testing::Test {
         dos::capture_output(nullptr);
         fs::current_path(start_dir);
         dos::drives_reset("/", nullptr);
-        dos::fix_clock(nullptr);
-        console::editor_reset();
-        shell::status_reset();
+        test_support::reset_all();
         fs::remove_all(root);
     }
 

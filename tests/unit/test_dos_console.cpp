@@ -122,6 +122,23 @@ class Handle0 {
     int saved_;
 };
 
+// The program's own input is a host file for the length of a test: the
+// console starts with it on handle 0, so that its end is the end of the
+// program's input whatever tests ran before (they may have started the
+// console with another handle 0).
+class StartInput {
+  public:
+    explicit StartInput(int fd) : handle_(fd) { dos::internal::console_init(); }
+    ~StartInput() {
+        dos::internal::console_init();
+        dos::term::release();
+        dos::internal::handles_changed();
+    }
+
+  private:
+    Handle0 handle_;
+};
+
 std::string read_n(size_t n) {
     std::string got;
     for (size_t i = 0; i < n; ++i) got.push_back(static_cast<char>(dos::direct_input()));
@@ -154,7 +171,7 @@ TEST(ConsoleInput, PipeIsReadAsAHostTextStream) {
         ASSERT_EQ(pipe(fds), 0);
         ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), ssize_t(c.input.size()));
         close(fds[1]);
-        Handle0 h(fds[0]);
+        StartInput h(fds[0]);
         EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.input;
         EXPECT_EXIT(dos::direct_input(), ::testing::ExitedWithCode(0), "") << c.input;
     }
@@ -162,7 +179,7 @@ TEST(ConsoleInput, PipeIsReadAsAHostTextStream) {
 
 TEST(ConsoleInput, FileIsReadAsAHostTextStream) {
     for (const StreamCase& c : stream_cases) {
-        Handle0 h(temp_file_with(c.input));
+        StartInput h(temp_file_with(c.input));
         EXPECT_EQ(read_n(c.delivered.size()), c.delivered) << c.input;
         EXPECT_EXIT(dos::direct_input(), ::testing::ExitedWithCode(0), "") << c.input;
     }

@@ -89,10 +89,10 @@ void set(const char* name, const char* value) {
 class Environment : public ::testing::Test {
   protected:
     void SetUp() override {
-        shell::status_reset();
+        test_support::reset_all();
         dos::near_reset();
     }
-    void TearDown() override { shell::status_reset(); }
+    void TearDown() override { test_support::reset_all(); }
     void start_with(const std::vector<std::string>& entries) {
         set_parent(dos_block(entries));
         names::env_init();

@@ -13,24 +13,21 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 namespace {
 
 class Installed : public ::testing::Test {
   protected:
     void SetUp() override {
-        builtin::installed_reset();
-        shell::status_reset();
-        names::lname_reset();
-        dos::fail_nth(dos::Fault::HeapAlloc, 0);
+        test_support::reset_all();
         dos::capture_output(&captured_);
     }
     void TearDown() override {
         dos::fail_nth(dos::Fault::HeapAlloc, 0);
         dos::flush_output();
         dos::capture_output(nullptr);
-        builtin::installed_reset();
-        shell::status_reset();
+        test_support::reset_all();
     }
     // Runs a command line through install or showi as the pipeline does:
     // split into the word vector, then the handler.

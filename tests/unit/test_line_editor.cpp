@@ -17,6 +17,7 @@
 #include "console/screen.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "test_support.h"
 
 namespace {
 
@@ -37,14 +38,12 @@ struct GuardedLine {
 class Editor : public ::testing::Test {
   protected:
     void SetUp() override {
-        console::editor_reset();
-        console::screen_reset();
+        test_support::reset_all();
         dos::capture_output(&out);
     }
     void TearDown() override {
-        dos::feed_input("");
         dos::capture_output(nullptr);
-        console::editor_reset();
+        test_support::reset_all();
     }
 
     // One call of edit_line with exactly these keys; returns the line and

@@ -16,6 +16,7 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_memory.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,16 +36,13 @@ struct GuardedLine {
 class LogicalNames : public ::testing::Test {
   protected:
     void SetUp() override {
-        names::lname_reset();
-        shell::status_reset();
+        test_support::reset_all();
         ASSERT_EQ(names::lname_init(2048), 0);
         dos::capture_output(&out);
     }
     void TearDown() override {
         dos::capture_output(nullptr);
-        dos::fail_nth(dos::Fault::HeapAlloc, 0);
-        names::lname_reset();
-        shell::status_reset();
+        test_support::reset_all();
     }
 
     void define(const Defs& defs) {

@@ -19,16 +19,8 @@ using test_support::Capture;
 
 class Prompt : public ::testing::Test {
   protected:
-    void SetUp() override {
-        shell::status_reset();
-        dos::near_reset();
-        dos::far_poke16(dos::make_far(0x2C, dos::psp_segment()), 0);
-        names::env_init();
-    }
-    void TearDown() override {
-        dos::fix_clock(nullptr);
-        shell::status_reset();
-    }
+    void SetUp() override { test_support::reset_all(); }
+    void TearDown() override { test_support::reset_all(); }
     static void set_prompt(const char* value) {
         char name[] = "PROMPT";
         names::env_set(name, value);

@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "support/dos_console.h"
 #include "support/dos_video.h"
+#include "test_support.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ struct GuardedLine {
 class Screen : public ::testing::Test {
   protected:
     void SetUp() override {
-        console::screen_reset();
+        test_support::reset_all();
         dos::capture_output(&out);
     }
     void TearDown() override {
         dos::capture_output(nullptr);
-        console::screen_reset();
+        test_support::reset_all();
     }
     std::string take() {
         dos::flush_output();
@@ -166,10 +167,6 @@ class IbmScreen : public Screen {
         ASSERT_EQ(std::make_pair(row, column), std::make_pair(4, 7))
             << "the layer's video cursor is not where it was set";
         console::set_ibm_mode();
-    }
-    void TearDown() override {
-        dos::set_screen_size(0, 0);
-        Screen::TearDown();
     }
     void at(int row, int column) { console::bios_set_cursor(row, column); }
     std::pair<int, int> cursor() {

@@ -25,6 +25,7 @@
 #include "support/dos_internal.h"
 #include "support/dos_memory.h"
 #include "support/dos_video.h"
+#include "test_support.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ class SimpleCommands : public ::testing::Test {
     std::string saved_cwd, base, c, d;
 
     void SetUp() override {
-        shell::status_reset();
-        builtin::simple_commands_reset();
-        names::lname_reset();
+        test_support::reset_all();
         saved_cwd = host_cwd();
         char pattern[] = "/tmp/hob-simple-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -98,9 +97,7 @@ class SimpleCommands : public ::testing::Test {
         dos::drives_reset("/", nullptr);
         std::string command = "rm -rf '" + base + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
-        shell::status_reset();
-        builtin::simple_commands_reset();
-        names::lname_reset();
+        test_support::reset_all();
     }
 
     // Everything written to the console since the last call.
