@@ -13,6 +13,7 @@
 // deletion.
 #include "macro/macro_store.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ uint16_t open_counter = 0;
 char* cursor_stack[max_depth] = {};
 // Shared by loading and by label comparison; never both at once.
 char macro_buffer[buffer_size];
+bool file_broken = false;
 
 // ---- Hash slots ----
 // A power of two of slots; the first ones are static, so that a shell with
@@ -107,16 +109,20 @@ MacroRecord* find_in_memory(const char* name) {
 
 // Reads name from the macro file into a new record; null when the file
 // cannot be opened (reported), holds no such macro, or no record can be had.
+// A reading that control-C broke gives no macro either (the break is all
+// that is said): a macro cut short must never run.
 MacroRecord* load_from_file(const char* name, const char* file, const char* shown) {
     dos::TextFile* text = dos::text_open(file, false);
+    file_broken = text == nullptr && errno == EINTR;
+    if (file_broken) return nullptr;
     if (text == nullptr) {
         shell::raise_status(2002);
         console::con_printf("\nHOB Error: can't open macro file %s\n", shown);
         return nullptr;
     }
     int size = mload(text, name, macro_buffer, static_cast<int>(buffer_size));
-    dos::text_close(text);
-    if (size == 0) return nullptr;
+    file_broken = dos::text_close(text) == EINTR;
+    if (size == 0 || file_broken) return nullptr;
     return mcreate(name, static_cast<uint16_t>(size), macro_buffer);
 }
 
@@ -131,7 +137,10 @@ void open_record(MacroRecord* record) {
 
 } // namespace
 
+bool macro_file_broken() { return file_broken; }
+
 MacroRecord* mopen(const char* name, const char* file, const char* shown) {
+    file_broken = false;
     if (std::strlen(name) > name_size - 1) {
         shell::raise_status(2002);
         console::con_printf("\nHOB Error:  macro name too long '%s'\n", name);
@@ -288,6 +297,7 @@ void macro_reset() {
     clear_slots();
     depth = 0;
     open_counter = 0;
+    file_broken = false;
     for (char*& saved : cursor_stack) saved = nullptr;
 }
 

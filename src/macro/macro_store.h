@@ -35,6 +35,9 @@ struct MacroRecord {
 // file is opened by; shown, when given, is the name a message gives for it
 // (the macro file name as the user wrote it).
 MacroRecord* mopen(const char* name, const char* file, const char* shown = nullptr);
+// True when control-C broke the last reading of the macro file (a FIFO that
+// nobody writes): mopen gave null, and the break has been delivered.
+bool macro_file_broken();
 // Ends one open; the cursor goes back to where it was at the open.
 void mclose(MacroRecord* macro);
 // Next character 0..255 of an open macro, or -1.

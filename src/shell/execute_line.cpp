@@ -30,6 +30,7 @@
 #include "shell/settings.h"
 #include "shell/status.h"
 #include "shell/words.h"
+#include "support/dos_files.h"
 #include "support/dos_regs.h"
 
 namespace shell {
@@ -320,6 +321,8 @@ Next macro_branch(Invocation& inv) {
         if (macro::macro_depth() >= macro::max_depth) return Next::EndOfLine;
         inv.open_macro = macro::mopen(inv.keyword, macro_file_path(), macro_file());
         if (inv.open_macro == nullptr) {
+            // Control-C broke the search: the line ends with the break.
+            if (macro::macro_file_broken()) return Next::EndOfLine;
             unsplit(inv);
             return Next::CommandProcessor;
         }
@@ -336,13 +339,14 @@ Next macro_branch(Invocation& inv) {
 
 // A command processor that cannot start ends a typed line's interactive
 // loop; the console comes back first, so that the message is seen and not
-// left in a redirection file.
+// left in a redirection file. A lack of memory or of processes passes: the
+// session goes on.
 Next command_processor(Invocation& inv) {
     int failure = launch::run_comspec(inv.line);
     if (failure == 0) return Next::EndOfLine;
     if (!inv.from_caller) restore_console();
     launch::dos_error_tail(failure, " while invoking command.com");
-    return Next::Return;
+    return failure == dos::ErrNotEnoughMemory ? Next::EndOfLine : Next::Return;
 }
 
 // Prepares and runs the line in inv.line until it needs End of line or an

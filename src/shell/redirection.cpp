@@ -64,6 +64,7 @@ int redirect_output(char* line) {
                                                       : dos::OpenMode::WriteCreate,
                                    &handle);
     }
+    if (failure == EINTR) return 1; // control-C broke the open: the break is all
     if (failure != 0) {
         raise_status(1010);
         console::con_printf("HOB Error:  can't open '%s' for output (%d)\n", redir_name, failure);
@@ -89,6 +90,7 @@ int redirect_input(char* line) {
     int failure = take_name(lt, lt + 1, " \t");
     int handle = -1;
     if (failure == 0) failure = dos::open_handle(redir_name, dos::OpenMode::Read, &handle);
+    if (failure == EINTR) return 1;
     if (failure != 0) {
         raise_status(1011);
         console::con_printf("HOB Error:  can't open '%s' for input", redir_name);

@@ -40,11 +40,14 @@ void on_sigint(int) {
     break_pending = 1;
 }
 
+// Calls that the interrupt cuts short are not restarted by the system: the
+// layer's host wrapper makes them again, except the waits that control-C
+// must break (a FIFO's open).
 int catch_sigint() {
     struct sigaction sa;
     sa.sa_handler = on_sigint;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = 0;
     return sigaction(SIGINT, &sa, nullptr) == 0 ? 0 : errno;
 }
 

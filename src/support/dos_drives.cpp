@@ -246,6 +246,9 @@ constexpr ErrnoRow errno_table[] = {
     {ENOEXEC, ErrBadFormat},         {EISDIR, ErrAccessDenied},    {EROFS, ErrAccessDenied},
     {ENAMETOOLONG, ErrPathNotFound}, {ELOOP, ErrPathNotFound},     {ENXIO, ErrInvalidDrive},
     {ENODEV, ErrInvalidDrive},       {ETXTBSY, ErrAccessDenied},
+    // No process can be made now (ulimit -u, a full process table): a lack
+    // that passes, as a lack of memory does.
+    {EAGAIN, ErrNotEnoughMemory},
 };
 
 } // namespace

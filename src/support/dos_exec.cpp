@@ -9,10 +9,14 @@
 // The child starts in the current directory (the host working directory
 // follows the current drive's directory), with every signal at its default
 // action and none blocked, and none of the layer's own descriptors (they are
-// all close-on-exec). SIGHUP stays ignored for it when the shell itself was
-// started ignoring it (nohup). While it runs the terminal is in the user's
-// own mode, and a control-C typed there reaches the child through the
-// terminal; the shell's own mark of it is dropped when the child has ended.
+// all close-on-exec); a signal that was ignored when the shell started
+// (nohup, a job in the background) stays ignored for it, SIGCHLD aside. It
+// finds the terminal's settings as the last child that ended by itself
+// left them. A child that stops itself stops the shell too (see
+// wait_for_end). While it runs the terminal is in the user's own mode, and
+// a control-C typed there reaches the child through the terminal; the
+// shell's own mark of it is dropped when the child has ended (a mark made
+// before the child started stays: that control-C was the shell's).
 // A SIGTERM, SIGHUP or SIGQUIT that ends the shell meanwhile ends the child
 // too (dos_terminal.cpp).
 #include "support/dos_exec.h"
@@ -76,12 +80,28 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 // Waits until the child has ended and reaps it. Its end is awaited first
 // without reaping, so that the pid the signal handlers pass signals to is
 // forgotten (child_ends) before the system may give it to another process.
+// A child that stops (kill -STOP $$) stops the shell with it, and goes on
+// when the shell goes on: the shell never waits for a child that cannot end.
 int wait_for_end(pid_t pid, int* status) {
-    siginfo_t info;
-    if (host::wait_id(pid, &info, WEXITED | WNOWAIT) != 0) return errno;
+    for (;;) {
+        siginfo_t info;
+        if (host::wait_id(pid, &info, WEXITED | WSTOPPED | WNOWAIT) != 0) return errno;
+        if (info.si_code != CLD_STOPPED) break;
+        host::wait_id(pid, &info, WSTOPPED | WNOHANG); // the stop is seen once
+        term::stop_with_child(pid);
+    }
     term::child_ends();
     if (host::wait_pid(pid, status) < 0) return errno;
     return 0;
+}
+
+// A signal ignored when the shell started stays ignored for the child, as
+// at any POSIX shell (nohup, a job started in the background), also where
+// the shell catches it itself (SIGINT, for the break). SIGCHLD is the
+// exception: the shell puts it back to its default for its own waits, and a
+// child that waits for its children needs that too.
+bool stays_ignored(int sig) {
+    return sig != SIGCHLD && term::ignored_at_start(sig);
 }
 
 #if defined(__linux__)
@@ -92,25 +112,23 @@ constexpr int caught_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,   SIGTRAP
                                   SIGCHLD, SIGCONT,   SIGTSTP, SIGTTIN,  SIGTTOU, SIGURG,  SIGXCPU,
                                   SIGXFSZ, SIGVTALRM, SIGPROF, SIGWINCH, SIGIO,   SIGPWR,  SIGSYS};
 
-// The signals the child gets back to their default action: those above and
-// every one ignored when the shell started, except SIGHUP then (nohup).
-// Every other signal is at its default already, and the exec resets a
-// caught one. Both sets are fixed from the start, so the list is made once,
-// before the first child, which then only makes system calls.
-struct DefaultList {
+// What the child does with the signals above: each back to its default
+// action, or ignored again. Every other signal is as it was at the shell's
+// start already, and the exec resets a caught one. Both sets are fixed from
+// the start, so the list is made once, before the first child, which then
+// only makes system calls.
+struct ChildSignals {
     int signals[64];
+    bool ignored[64];
     size_t count = 0;
 };
 
-const DefaultList& child_default_list() {
-    static const DefaultList list = [] {
-        DefaultList made;
-        for (int sig = 1; sig < 65 && made.count < 64; ++sig) {
-            bool caught = false;
-            for (int c : caught_signals) caught = caught || c == sig;
-            bool ignored = term::ignored_at_start(sig);
-            if (sig == SIGHUP && ignored) continue;
-            if (caught || ignored) made.signals[made.count++] = sig;
+const ChildSignals& child_signals() {
+    static const ChildSignals list = [] {
+        ChildSignals made;
+        for (int sig : caught_signals) {
+            made.signals[made.count] = sig;
+            made.ignored[made.count++] = stays_ignored(sig);
         }
         return made;
     }();
@@ -118,13 +136,11 @@ const DefaultList& child_default_list() {
 }
 
 // vfork: the child runs in the shell's memory (the shell waits) until its
-// exec, with every signal blocked until its dispositions are back to the
-// defaults. Unlike posix_spawn it maps no stack for the child and visits
+// exec, with every signal blocked until its dispositions are set. Unlike posix_spawn it maps no stack for the child and visits
 // only the signals that need it. 0 and the pid, or the host errno of a
 // start or exec that failed (the child then has ended and been reaped).
 int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
-    const int* defaults = child_default_list().signals;
-    size_t count = child_default_list().count;
+    const ChildSignals& list = child_signals();
     sigset_t all, before, none;
     sigfillset(&all);
     sigemptyset(&none);
@@ -134,9 +150,11 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
     pid_t child = vfork();
     if (child == 0) {
         struct sigaction sa = {};
-        sa.sa_handler = SIG_DFL;
         sigemptyset(&sa.sa_mask);
-        for (size_t i = 0; i < count; ++i) sigaction(defaults[i], &sa, nullptr);
+        for (size_t i = 0; i < list.count; ++i) {
+            sa.sa_handler = list.ignored[i] ? SIG_IGN : SIG_DFL;
+            sigaction(list.signals[i], &sa, nullptr);
+        }
         sigprocmask(SIG_SETMASK, &none, nullptr);
         execve(path, argv, envp);
         exec_error = errno;
@@ -154,13 +172,25 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
     if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
     sigset_t defaults, none;
     sigfillset(&defaults);
-    if (term::ignored_at_start(SIGHUP)) sigdelset(&defaults, SIGHUP);
     sigemptyset(&none);
+    // The exec would reset a caught signal to its default: one that stays
+    // ignored is ignored in the shell too for the moment of the start.
+    struct sigaction ignore = {}, kept[NSIG];
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    bool restore[NSIG] = {};
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!stays_ignored(sig)) continue;
+        sigdelset(&defaults, sig);
+        restore[sig] = sigaction(sig, &ignore, &kept[sig]) == 0 && kept[sig].sa_handler != SIG_IGN;
+    }
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     int error = posix_spawn(pid, program.c_str(), nullptr, &attr, argv, envp);
     posix_spawnattr_destroy(&attr);
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (restore[sig]) sigaction(sig, &kept[sig], nullptr);
     return error;
 }
 #endif
@@ -175,10 +205,13 @@ using internal::pointers_to;
 using internal::wait_for_end;
 
 // Starts the child and waits for it; 0 and its wait status, or a host errno.
+// A control-C typed while the child ran was the child's: its mark is
+// dropped. One typed before is the shell's and stays for the next delivery.
 int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
                    std::vector<std::string>& env, int* status) {
     std::vector<char*> argv = pointers_to(args);
     std::vector<char*> envp = pointers_to(env);
+    bool break_before = internal::break_is_pending();
 
     flush_output();
     internal::terminal_user_mode();
@@ -189,9 +222,10 @@ int spawn_and_wait(const std::string& program, std::vector<std::string>& args,
     term::child_started(error == 0 ? pid : 0);
     if (error == 0) error = wait_for_end(pid, status);
     term::child_ends(); // also after a start that failed
+    if (error == 0 && WIFEXITED(*status)) term::keep_child_settings();
     if (!internal::piped_child_resumes()) internal::terminal_shell_mode();
     internal::cursor_stale();
-    clear_pending_break();
+    if (!break_before) clear_pending_break();
     return error;
 }
 

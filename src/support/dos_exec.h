@@ -28,8 +28,8 @@ struct ExecParams {
 // 4B00h, direct: r->ds_dx is the program path, r->es_bx the parameter block.
 // Returns the carry flag; AL and AX are stored back (AX = DOS error code on
 // failure). The terminal is in the user's own mode while the child runs; a
-// control-C during the run belongs to the child, and the pending mark is
-// dropped when it has ended.
+// control-C during the run belongs to the child, and its pending mark is
+// dropped when it has ended (a mark made before the start stays).
 int exec(Regs* r);
 
 // 4Dh: the last child's code: AL its exit status, AH 0 for a normal end, 1

@@ -81,7 +81,8 @@ enum class OpenMode {
 // before the umask; AppendCreate starts at the end of the file. A directory
 // is refused (EISDIR). Every open_handle, open_console and text_open counts
 // for the Open fault seam (an injected failure reports EMFILE); a name on a
-// drive that is not mapped reports ENXIO, an empty name ENOENT.
+// drive that is not mapped reports ENXIO, an empty name ENOENT. An open that
+// waits (a FIFO) is abandoned at control-C with EINTR, the break delivered.
 int open_handle(const char* name, OpenMode mode, int* handle);
 // The console device "con" for handle 0 or 1: the file that handle referred
 // to when the program started. Returns 0 and a new handle, or a host errno.
@@ -108,7 +109,10 @@ int take_output_fault();
 // ends at a control-Z; writing turns LF into CR LF.
 struct TextFile;
 // Opens name for reading, or creates/truncates it for writing; nullptr (and
-// errno set) on failure, also for a directory opened for reading.
+// errno set) on failure, also for a directory opened for reading; EINTR
+// when control-C abandoned an open that waited (the break is delivered).
+// A read that waits (a FIFO whose writer is silent) is abandoned likewise:
+// the file then ends there.
 TextFile* text_open(const char* name, bool for_writing);
 // fgets: at most size - 1 bytes, stops after a LF, terminates; nullptr at the
 // end of the file with nothing read. The line may hold NUL bytes.
@@ -117,7 +121,8 @@ char* text_gets(char* buffer, size_t size, TextFile* file);
 size_t text_last_length(TextFile* file);
 // 0, or a host errno when the data could not all be written.
 int text_write(TextFile* file, const char* data, size_t size);
-// Flushes and closes; 0, or a host errno (a write that failed at the end).
+// Flushes and closes; 0, or a host errno: a write that failed at the end,
+// EINTR for a file read whose end control-C made.
 int text_close(TextFile* file);
 
 // ---- Test seams ---------------------------------------------------------

@@ -57,13 +57,19 @@ namespace internal {
 // Opens a host file for the layer: translated name, fault seam, close-on-exec
 // (a handle becomes a child's only by force_duplicate onto 0 or 1). A
 // directory is refused, as DOS refuses to open one. The output held so far
-// is written first. 0 or a host errno.
+// is written first. An open that waits (a FIFO with nobody at the other
+// end) is abandoned at control-C: the break is delivered, as inside any
+// other DOS service, and the open reports EINTR. 0 or a host errno.
 int open_host_file(const char* name, int flags, int* fd) {
     if (fault_hit(Fault::Open)) return injected_open_error;
     flush_output(); // an open may wait (a FIFO): what was written is seen first
     std::string host;
     if (int error = translate_path(name, host)) return untranslatable_name(error);
-    int opened = host::open(host.c_str(), flags);
+    int opened = host::open(host.c_str(), flags, host::Wait::Breakable);
+    if (opened < 0 && errno == EINTR) {
+        deliver_pending_break();
+        return EINTR;
+    }
     if (opened < 0) return errno;
     struct stat status;
     if (::fstat(opened, &status) == 0 && S_ISDIR(status.st_mode)) {

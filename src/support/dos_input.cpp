@@ -19,11 +19,15 @@
 // first ends the line it was in: the last line of a script that lacks its
 // line end still runs. A file that handle 0 was redirected to is not the
 // end of the program's input (the console comes back after the line): a
-// read by 07h past its end gets a CR, the end of the line being read. A
-// question (0Ch) can never be answered from an ended file: there the end
-// is the end of input, so that no question repeats itself on it for ever.
-// From the terminal nothing is added: a line half typed when the terminal
-// hung up is not run.
+// read by 07h past its end gets a CR, the end of the line being read. From
+// the terminal nothing is added: a line half typed when the terminal hung
+// up is not run.
+//
+// A question (0Ch) is the user's: its key comes from the console (the file
+// handle 0 had at start), also while handle 0 is redirected to a file, and
+// an end of input while it waits answers "y", as the user who can type no
+// more would, so that no question repeats itself for ever and none ends the
+// program by itself.
 //
 // Test seams: HOB_TEST_SYNC_FD=n makes 07h write one byte 'R' to fd n each
 // time it is about to block on the terminal (read mode entered, nothing held,
@@ -104,13 +108,20 @@ int pop_ahead() {
     return ch;
 }
 
-// poll(2) on handle 0; the number of ready descriptors, 0 on a timeout.
+// The descriptor terminal keys are read from: handle 0, or the console while
+// a question waits with handle 0 redirected.
+int key_fd = 0;
+
+// The answer an end of input gives to a question.
+constexpr int answer_at_end = 'y';
+
+// poll(2) on the keys' descriptor; the number ready, 0 on a timeout.
 int wait_readable(int timeout_ms) {
-    struct pollfd p = {0, POLLIN, 0};
+    struct pollfd p = {key_fd, POLLIN, 0};
     return host::poll(&p, 1, timeout_ms);
 }
 
-// One byte of handle 0, -1 when timeout_ms (>= 0) passes first, or
+// One byte of the keys' descriptor, -1 when timeout_ms (>= 0) passes first, or
 // end_of_stream at the end of input (read gives 0, or an error such as EIO
 // from a hung-up terminal). A descriptor left non-blocking is waited on,
 // never spun on.
@@ -118,7 +129,7 @@ int read_byte(int timeout_ms) {
     for (;;) {
         if (timeout_ms >= 0 && wait_readable(timeout_ms) == 0) return -1;
         unsigned char ch;
-        long n = host::read(0, &ch, 1);
+        long n = host::read(key_fd, &ch, 1);
         if (n == 1) return ch;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (wait_readable(timeout_ms) > 0) continue;
@@ -134,7 +145,10 @@ size_t typed_during_child = 0;
 
 int terminal_byte(int timeout_ms) {
     int ch = read_byte(timeout_ms);
-    if (ch == end_of_stream) end_of_input();
+    if (ch == end_of_stream) {
+        if (asking) return answer_at_end;
+        end_of_input();
+    }
     if (ch >= 0 && typed_during_child > 0) {
         --typed_during_child;
         if (ch == '\n') ch = '\r';
@@ -285,6 +299,7 @@ void init() {
     key_rest_used = key_rest_next = 0;
     stream::reset();
     asking = false;
+    key_fd = 0;
     handle0_changed();
 }
 
@@ -320,11 +335,40 @@ int direct_input() {
     return key;
 }
 
+namespace {
+
+// A question's key while handle 0 is redirected: from the console. A
+// terminal is read as for 07h; a file or pipe one byte at a time, exactly
+// (the shell's stream of it stopped where its last line ended, and goes on
+// after the answer when the redirection ends).
+int console_key(int console) {
+    if (!term::is_terminal(console)) {
+        unsigned char ch;
+        return host::read(console, &ch, 1) == 1 ? ch : answer_at_end;
+    }
+    key_fd = console;
+    bool was_terminal = stdin_is_terminal;
+    stdin_is_terminal = true;
+    input::discard_typeahead();
+    int key = terminal_key();
+    stdin_is_terminal = was_terminal;
+    key_fd = 0;
+    return key;
+}
+
+} // namespace
+
 int flush_and_input() {
     flush_output();
-    input::discard_typeahead();
     asking = true;
-    int key = direct_input();
+    int console = internal::original_handle(0);
+    int key;
+    if (!feeding && console > 0 && stream::redirected()) {
+        key = console_key(console);
+    } else {
+        input::discard_typeahead();
+        key = direct_input();
+    }
     asking = false;
     return key;
 }

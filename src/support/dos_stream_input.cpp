@@ -239,10 +239,12 @@ void look_past_cr() {
     if (ch != '\n') stashed = ch;
 }
 
-// The end of a stream: the end of the line it was in, or of a line read
-// from a redirected file; else the end of the program's input.
+// The end of a stream: the answer to a question (y, as the user who can
+// type no more would give it), the end of the line it was in, or of a line
+// read from a redirected file; else the end of the program's input.
 int stream_end(bool asking) {
-    if (!line_open && (!stdin_redirected || asking)) terminate(0);
+    if (asking) return 'y';
+    if (!line_open && !stdin_redirected) terminate(0);
     return '\r';
 }
 
@@ -305,6 +307,10 @@ void handle0_changed() {
     bool same_as_start = original == 0 || (original > 0 && fstat(original, &start) == 0 &&
                                            start.st_dev == device && start.st_ino == inode);
     stdin_redirected = (device != 0 || inode != 0) && !same_as_start;
+}
+
+bool redirected() {
+    return stdin_redirected;
 }
 
 int next_byte(bool asking) {

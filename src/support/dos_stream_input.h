@@ -16,6 +16,8 @@ void handle0_changed();
 int next_byte(bool asking);
 // True when a byte can be had without waiting.
 bool ready();
+// True when handle 0 refers to another file than at start (a redirection).
+bool redirected();
 // Moves the position of handle 0 back to just after the last byte
 // delivered, over what a file was read ahead.
 void sync();

@@ -1,15 +1,20 @@
 // The terminal the program started on and the host signals that guard it.
 //
-// The terminal is given back in the state it had at start whenever the
-// program leaves it: at exit, before a child runs, when the program is
-// stopped (SIGTSTP; shell mode again on SIGCONT), on SIGTERM, SIGHUP and
-// SIGQUIT (then the signal's default action, so the parent sees the true
-// status) and on a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT). The
-// crash handlers run on a stack of their own, so that a stack overflow is
-// caught too. A child that runs when SIGTERM, SIGHUP or SIGQUIT ends the
-// program gets the same signal first: it would otherwise be left running in
-// the foreground of a terminal that is no longer the program's. A SIGQUIT
-// typed at the terminal while a child runs is the child's alone. The signal
+// The terminal is given back in the user's state whenever the program
+// leaves it: at exit, before a child runs, when the program is stopped
+// (SIGTSTP; shell mode again on SIGCONT), on SIGTERM, SIGHUP and SIGQUIT
+// (then the signal's default action, so the parent sees the true status)
+// and on a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT). The user's
+// state is the one of the start, and then the one the last child that
+// ended by itself left (a program such as stty changes it on purpose, as
+// at any shell); the shell's own modes are made from it afresh. The crash
+// handlers run on a stack of their own, so that a stack overflow is caught
+// too. A child that runs when SIGTERM, SIGHUP or SIGQUIT ends the program
+// gets the same signal first: it would otherwise be left running in the
+// foreground of a terminal that is no longer the program's. A SIGQUIT typed
+// at the terminal never ends the shell, at any moment (the terminal has its
+// quit key in the user's mode, also just before a child starts and just
+// after it ended): while a child runs it is the child's alone. The signal
 // handlers use async-signal-safe calls only (tcsetattr, fcntl, sigaction,
 // sigprocmask, raise, kill).
 #include "support/dos_terminal.h"
@@ -34,9 +39,20 @@ enum Mode : int { ModeUser = 0, ModeShell = 1, ModeRead = 2 };
 // taken over. Read by the signal handlers.
 volatile sig_atomic_t term_fd = -1;
 dev_t term_device = 0;
-struct termios saved_settings;
-struct termios shell_settings;
-struct termios read_settings;
+// The settings of the three modes. They change while the program runs (a
+// child's settings are kept) and the signal handlers read them, so they are
+// written into the set not in use, which then becomes the one in use.
+struct Modes {
+    struct termios user;
+    struct termios shell;
+    struct termios read;
+};
+Modes mode_sets[2];
+volatile sig_atomic_t modes_in_use = 0;
+
+const Modes& modes() {
+    return mode_sets[modes_in_use];
+}
 int saved_flags = 0;
 volatile sig_atomic_t current_mode = ModeUser;
 
@@ -79,20 +95,44 @@ void set_handler(int sig, void (*handler)(int)) {
 void restore_saved_state() {
     int fd = term_fd;
     if (fd < 0) return;
-    host::set_terminal(fd, &saved_settings);
+    host::set_terminal(fd, &modes().user);
     fcntl(fd, F_SETFL, saved_flags);
 }
 
 void apply(int mode) {
     int fd = term_fd;
     if (fd < 0) return;
-    const struct termios* settings = mode == ModeUser    ? &saved_settings
-                                     : mode == ModeShell ? &shell_settings
-                                                         : &read_settings;
+    const Modes& set = modes();
+    const struct termios* settings = mode == ModeUser    ? &set.user
+                                     : mode == ModeShell ? &set.shell
+                                                         : &set.read;
     host::set_terminal(fd, settings);
     // A child may have left the terminal non-blocking; the shell's reads block.
     fcntl(fd, F_SETFL, mode == ModeUser ? saved_flags : saved_flags & ~O_NONBLOCK);
     current_mode = mode;
+}
+
+// The user's settings, and the shell's modes made from them.
+void set_user_settings(const struct termios& settings) {
+    int next = 1 - modes_in_use;
+    Modes& set = mode_sets[next];
+    set.user = settings;
+    set.shell = settings;
+    set.shell.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+    set.shell.c_lflag |= ISIG;
+    set.shell.c_iflag &= ~(ICRNL | INLCR | IGNCR);
+    set.shell.c_oflag &= ~OPOST;
+    set.shell.c_cc[VMIN] = 1;
+    set.shell.c_cc[VTIME] = 0;
+    // Only control-C (the break) and the job-control stop are signals while
+    // the shell works; control-\ waits in the input as the key it is.
+    set.shell.c_cc[VQUIT] = _POSIX_VDISABLE;
+    set.read = set.shell;
+    set.read.c_lflag &= ~ISIG;
+    // While a key is awaited every byte is a key, control-S and control-Q
+    // too; while the shell writes they still pause and resume its output.
+    set.read.c_iflag &= ~IXON;
+    modes_in_use = next;
 }
 
 // The signal's default action, now: the handler is removed and the signal,
@@ -122,11 +162,14 @@ bool from_terminal(const siginfo_t* info) {
 void (*volatile ending_hook)() = nullptr;
 
 void on_ending_signal(int sig, siginfo_t* info, void*) {
-    // The quit key reaches the whole foreground group: while a child runs,
-    // it is meant for the child.
-    if (sig == SIGQUIT && child_running && from_terminal(info)) return;
+    // The quit key reaches the whole foreground group: it is meant for the
+    // child, or for nobody when none runs.
+    if (sig == SIGQUIT && from_terminal(info)) return;
     pid_t pid = child_pid;
-    if (pid > 0) kill(pid, sig);
+    if (pid > 0) {
+        kill(pid, sig);
+        kill(pid, SIGCONT); // a stopped child would not end
+    }
     restore_saved_state();
     if (sig != SIGQUIT && ending_hook != nullptr) ending_hook();
     default_action(sig);
@@ -231,26 +274,10 @@ bool take_over(int fd) {
     release();
     record_start_dispositions();
 
-    saved_settings = settings;
     saved_flags = fcntl(fd, F_GETFL);
     if (saved_flags < 0) saved_flags = 0;
     term_device = st.st_rdev;
-
-    shell_settings = settings;
-    shell_settings.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
-    shell_settings.c_lflag |= ISIG;
-    shell_settings.c_iflag &= ~(ICRNL | INLCR | IGNCR);
-    shell_settings.c_oflag &= ~OPOST;
-    shell_settings.c_cc[VMIN] = 1;
-    shell_settings.c_cc[VTIME] = 0;
-    // Only control-C (the break) and the job-control stop are signals while
-    // the shell works; control-\ waits in the input as the key it is.
-    shell_settings.c_cc[VQUIT] = _POSIX_VDISABLE;
-    read_settings = shell_settings;
-    read_settings.c_lflag &= ~ISIG;
-    // While a key is awaited every byte is a key, control-S and control-Q
-    // too; while the shell writes they still pause and resume its output.
-    read_settings.c_iflag &= ~IXON;
+    set_user_settings(settings);
 
     current_mode = ModeUser;
     term_fd = copy;
@@ -273,8 +300,7 @@ bool active() {
 }
 
 bool user_mode_turns_enter_into_lf() {
-    return active() && (saved_settings.c_iflag & ICRNL) != 0 &&
-           (saved_settings.c_iflag & IGNCR) == 0;
+    return active() && (modes().user.c_iflag & ICRNL) != 0 && (modes().user.c_iflag & IGNCR) == 0;
 }
 
 bool is_terminal(int fd) {
@@ -301,6 +327,24 @@ void leave_read_mode() {
 
 void discard_input() {
     if (term_fd >= 0) tcflush(term_fd, TCIFLUSH);
+}
+
+// Stops the program's whole process group, as control-Z at the terminal
+// would, unless control-Z was ignored at start; the system does not stop an
+// orphaned group (no job-control shell could continue it). Then, continued
+// or not stopped at all, the child goes on.
+void stop_with_child(int pid) {
+    if (!ignored_at_start(SIGTSTP)) kill(0, SIGTSTP);
+    if (pid > 0) kill(pid, SIGCONT);
+}
+
+// Called in the user's mode, before the shell's mode comes back. The
+// settings are only read: the shell's own modes are applied next.
+void keep_child_settings() {
+    int fd = term_fd;
+    struct termios now;
+    if (fd < 0 || tcgetattr(fd, &now) != 0) return;
+    set_user_settings(now);
 }
 
 // The ending signals wait from here until the child's pid is known, so that

@@ -2,7 +2,8 @@
 // state. Private to the console, break and exec files of the layer.
 //
 // Modes of the terminal:
-//   user   its own settings, as saved at start (while a child runs, at exit)
+//   user   its own settings (while a child runs, at exit): those of the
+//          start, then those the last child that ended by itself left
 //   shell  no echo, no canonical input, no IEXTEN, no input CR/NL
 //          translation (Enter arrives as 13), no output post-processing (the
 //          shell writes CR LF itself), ISIG on (control-C raises SIGINT,
@@ -35,6 +36,13 @@ void enter_read_mode();
 void leave_read_mode();
 // Discards input the terminal holds that nobody has read yet.
 void discard_input();
+// A child ended by itself (not by a signal): the settings it left are the
+// user's from now on (stty), and the shell's modes are made from them.
+void keep_child_settings();
+// A child stopped: the program stops with it, as at control-Z, so that the
+// shell that started it gets the terminal back; then (continued, or where
+// nothing could continue it, at once) the child is continued.
+void stop_with_child(int pid);
 
 // The handlers of SIGTERM, SIGHUP and SIGQUIT (the running child gets the
 // signal too, the terminal is given back, then the signal's default action)

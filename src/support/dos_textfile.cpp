@@ -15,6 +15,7 @@
 #include "support/dos_files.h"
 #include "support/dos_handles.h"
 #include "support/dos_host_io.h"
+#include "support/dos_internal.h"
 
 namespace dos {
 
@@ -29,6 +30,7 @@ struct TextFile {
     int fd = -1;
     bool for_writing = false;
     bool ended = false; // a control-Z, the end of the file or a read error was met
+    bool broken = false; // control-C abandoned a read that waited
     size_t last_length = 0;
     int write_error = 0; // the first write that failed; later data is dropped
     char buffer[text_buffer_size];
@@ -42,9 +44,14 @@ namespace {
 // a read error, which ends the file as it would for the C library).
 bool fill(TextFile* file) {
     if (file->next < file->used) return true;
-    long n = host::read(file->fd, file->buffer, sizeof file->buffer);
+    if (file->broken) return false;
+    long n = host::read(file->fd, file->buffer, sizeof file->buffer, host::Wait::Breakable);
     file->next = 0;
     file->used = n > 0 ? static_cast<size_t>(n) : 0;
+    if (n < 0 && errno == EINTR) {
+        file->broken = true;
+        internal::deliver_pending_break();
+    }
     return n > 0;
 }
 
@@ -136,6 +143,8 @@ int text_close(TextFile* file) {
     if (file->for_writing) {
         drain(file);
         result = file->write_error;
+    } else if (file->broken) {
+        result = EINTR;
     }
     // close(2) is not repeated after EINTR: the descriptor may be gone
     // already, and a second close could hit a descriptor opened since.

@@ -11,6 +11,13 @@
 //                           then makes the terminal raw and standard input
 //                           non-blocking (as a full-screen program does),
 //                           prints "held", and waits until a signal ends it
+//   hard_child modes        prints "modes lflag=L iflag=I oflag=O" with the
+//                           terminal's settings as it found them
+//   hard_child noixon       turns the terminal's output flow control off
+//                           (as stty -ixon does) and exits with code 0
+//   hard_child stop         prints "stopping", stops itself (SIGSTOP, as
+//                           kill -STOP $$ does), and once continued prints
+//                           "resumed" and exits with code 0
 //   hard_child -c TEXT      the command processor: TEXT is split at blanks;
 //                           a first word "z<action>" runs that action with
 //                           the other words, any other is executed as a
@@ -98,8 +105,35 @@ int wait_for_usr1() {
     for (;;) pause();
 }
 
+int show_modes() {
+    struct termios t;
+    if (tcgetattr(0, &t) != 0) return 3;
+    char text[120];
+    std::snprintf(text, sizeof text, "modes lflag=%x iflag=%x oflag=%x\n", unsigned(t.c_lflag),
+                  unsigned(t.c_iflag), unsigned(t.c_oflag));
+    say(text);
+    return 0;
+}
+
+int no_flow_control() {
+    struct termios t;
+    if (tcgetattr(0, &t) != 0) return 3;
+    t.c_iflag &= ~IXON;
+    return tcsetattr(0, TCSANOW, &t) == 0 ? 0 : 3;
+}
+
+int stop_self() {
+    say("stopping\n");
+    raise(SIGSTOP);
+    say("resumed\n");
+    return 0;
+}
+
 int action(const std::string& name, const std::vector<std::string>& args) {
     long n = args.empty() ? 0 : std::strtol(args[0].c_str(), nullptr, 10);
+    if (name == "modes") return show_modes();
+    if (name == "noixon") return no_flow_control();
+    if (name == "stop") return stop_self();
     if (name == "fds") return list_fds();
     if (name == "kill") return end_by_signal(static_cast<int>(n));
     if (name == "exit") return static_cast<int>(n & 0xFF);

@@ -108,15 +108,12 @@ HARD_CASE(limits_macro_nesting, 60) {
 }
 
 // A macro whose input is redirected from a file reads past the file's end:
-// each further line is empty and the shell goes on. A question asked there
-// (control-C in a macro) can never be answered from the ended file: it ends
-// the shell at once instead of asking for ever.
+// each further line is empty and the shell goes on. (A question asked there
+// is answered from the terminal: signal_cases.cpp.)
 HARD_CASE(limits_ended_redirected_input, 60) {
     std::string dir = temp_dir();
-    write_file(dir + "/m.hob", "macros\n\x01readall\n?input A\n?input B\n?input C\n"
-                               "\x01spin\nwriteln spinning\n:top goto top\n");
+    write_file(dir + "/m.hob", "macros\n\x01readall\n?input A\n?input B\n?input C\n");
     write_file(dir + "/one.txt", "one\n");
-    write_file(dir + "/empty.txt", "");
     Terminal t = controlling_terminal();
     for (int i = 0; i < 5; ++i) {
         StartSpec spec;
@@ -128,14 +125,10 @@ HARD_CASE(limits_ended_redirected_input, 60) {
         size_t from = sh.output().size();
         sh.run_line("writeln [%A%][%B%][%C%]");
         sh.wait_output("[one][][]\r\n", from);
-        from = sh.output().size();
-        sh.type("spin <empty.txt\r");
-        sh.wait_output("spinning\r\n", from);
-        double broken = now_seconds();
-        sh.type("\x03");
-        expect_end(sh, broken, "a question at the end of a redirected file", false);
-        HARD_CHECK(sh.output().find("Terminate Macro?", from) != std::string::npos,
-                   "no question was asked: %s", sh.output().c_str() + from);
+        sh.type("exit\r");
+        int status = sh.wait_exit();
+        HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "exit: %s",
+                   status_text(status).c_str());
     }
     remove_tree(dir);
 }

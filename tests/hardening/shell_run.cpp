@@ -288,6 +288,16 @@ size_t Shell::wait_output(std::string_view text, size_t from, int timeout_ms) {
     }
 }
 
+size_t Shell::look_for(std::string_view text, size_t from, int wait_ms) {
+    double deadline = now_seconds() + wait_ms / 1000.0;
+    for (;;) {
+        if (master_ >= 0 || sync_read_ >= 0) pump(std::min(10, wait_ms));
+        size_t at = output_.find(text, from);
+        if (at != std::string::npos) return at + text.size();
+        if (now_seconds() >= deadline || (master_ < 0 && sync_read_ < 0)) return 0;
+    }
+}
+
 int Shell::wait_exit(int timeout_ms, struct rusage* usage) {
     double deadline = now_seconds() + timeout_ms / 1000.0;
     struct rusage ignored;

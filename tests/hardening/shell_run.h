@@ -79,6 +79,10 @@ class Shell {
     // Waits until the output from position from on contains text; returns
     // the position just after it.
     size_t wait_output(std::string_view text, size_t from = 0, int timeout_ms = hang_guard_ms);
+    // Reads the output for up to wait_ms, until it holds text from position
+    // from on: the position just after it, or 0 when it has not come (the
+    // case goes on either way).
+    size_t look_for(std::string_view text, size_t from, int wait_ms);
     // Waits for the shell's end (reading its output meanwhile); its wait
     // status, with the resources it used in *usage. Fails the case after
     // timeout_ms.

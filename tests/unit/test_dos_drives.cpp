@@ -283,7 +283,7 @@ TEST(HostErrors, MapToDosCodes) {
     } cases[] = {
         {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},       {ENFILE, 4},      {EACCES, 5}, {EPERM, 5},
         {EBADF, 6},  {ENOMEM, 8},  {E2BIG, 10},       {ENOEXEC, 11},    {EISDIR, 5}, {EROFS, 5},
-        {ELOOP, 3},  {ENXIO, 15},  {ENAMETOOLONG, 3}, {EWOULDBLOCK, 5},
+        {ELOOP, 3},  {ENXIO, 15},  {ENAMETOOLONG, 3}, {EAGAIN, 8},      {EDOM, 5},
     };
     for (const Case& test : cases)
         EXPECT_EQ(dos::dos_error_from_host(test.host), test.dos) << test.host;

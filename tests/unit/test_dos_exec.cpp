@@ -283,12 +283,27 @@ TEST(Exec, ControlCMarkedDuringTheChildIsDropped) {
     dos::internal::break_init();
     ASSERT_EQ(dos::set_break_trap(count_break), 0);
     break_calls = 0;
-    raise(SIGINT); // as the terminal sends it to the shell with the child
-    ChildRun r = run(probe, "", {"PROBE_QUIET=1"});
+    // As the terminal sends it to the shell with the child.
+    ChildRun r = run("/bin/sh", " -c \"kill -INT $PPID\"", {"PATH=/usr/bin:/bin"});
     ASSERT_EQ(r.carry, 0);
+    EXPECT_EQ(dos::child_return_code(), 0);
     dos::check_input_status();
     EXPECT_EQ(break_calls, 0);
     EXPECT_EQ(dos::get_break_vector(), dos::handler_address(count_break));
+    dos::set_break_vector(dos::default_break);
+}
+
+// One that came before the child started was the shell's: the child's run
+// keeps it for the next delivery.
+TEST(Exec, ControlCMarkedBeforeTheChildIsKept) {
+    dos::internal::break_init();
+    ASSERT_EQ(dos::set_break_trap(count_break), 0);
+    break_calls = 0;
+    raise(SIGINT);
+    ChildRun r = run(probe, "", {"PROBE_QUIET=1"});
+    ASSERT_EQ(r.carry, 0);
+    dos::check_input_status();
+    EXPECT_EQ(break_calls, 1);
     dos::set_break_vector(dos::default_break);
 }
 
