@@ -19,7 +19,9 @@ cd "$WORK" || exit 1
 printf 'install sg /bin/grep\nsg SigIgn /proc/self/status\n' >masks
 
 # ignored_by_child NAME [SIGNAL...]: runs the shell with the signals ignored
-# and checks the mask the child reports against the signals' bits.
+# and checks the mask the child reports against the signals' bits. Only the
+# standard signals count: a sanitizer's runtime ignores real-time ones of
+# the C library's own.
 ignored_by_child() {
     local name=$1
     shift
@@ -30,11 +32,14 @@ ignored_by_child() {
         *) mask=$((mask | 1 << ($(kill -l "$sig") - 1))) ;;
         esac
     done
-    local want
-    want=$(printf 'SigIgn:\t%016x' "$mask")
     run_hob bash -c "trap '' $* ; exec \"\$0\" -mnothing" <masks >"$name.out" 2>&1
-    grep -q "^$want" "$name.out" ||
-        fail "$name: the child should report '$want': $(grep SigIgn "$name.out" | tr -d '\r')"
+    local seen
+    seen=$(sed -n 's/^SigIgn:[[:space:]]*\([0-9a-f]*\).*/\1/p' "$name.out")
+    if [ -z "$seen" ]; then
+        fail "$name: the child made no report: $(tr -d '\r' <"$name.out")"
+    elif [ $((0x$seen & 0x7fffffff)) -ne "$mask" ]; then
+        fail "$name: the child ignores $seen, not $(printf %x "$mask")"
+    fi
 }
 
 ignored_by_child nothing
