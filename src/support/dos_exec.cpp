@@ -136,9 +136,10 @@ const ChildSignals& child_signals() {
 }
 
 // vfork: the child runs in the shell's memory (the shell waits) until its
-// exec, with every signal blocked until its dispositions are set. Unlike posix_spawn it maps no stack for the child and visits
-// only the signals that need it. 0 and the pid, or the host errno of a
-// start or exec that failed (the child then has ended and been reaped).
+// exec, with every signal blocked until its dispositions are set. Unlike
+// posix_spawn it maps no stack for the child and visits only the signals
+// that need it. 0 and the pid, or the host errno of a start or exec that
+// failed (the child then has ended and been reaped).
 int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
     const ChildSignals& list = child_signals();
     sigset_t all, before, none;

@@ -16,8 +16,7 @@ namespace {
 // Makes the call until it is not interrupted, or, for a breakable wait,
 // until a control-C is pending (then -1 and EINTR, also before the first
 // try: a key typed just before the wait breaks it too).
-template <typename Call>
-auto again(Wait wait, Call call) -> decltype(call()) {
+template <typename Call> auto again(Wait wait, Call call) -> decltype(call()) {
     for (;;) {
         if (wait == Wait::Breakable && internal::break_is_pending()) {
             errno = EINTR;

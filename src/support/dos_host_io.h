@@ -38,8 +38,8 @@ int poll(struct pollfd* fds, nfds_t count, int timeout_ms, Wait wait = Wait::Res
 // The other calls that a signal can interrupt, made again likewise.
 int dup2(int from, int to);
 int set_terminal(int fd, const struct termios* settings); // tcsetattr(TCSANOW)
-pid_t wait_pid(pid_t pid, int* status, int options = 0); // waitpid
-int wait_id(pid_t pid, siginfo_t* info, int options);    // waitid(P_PID)
+pid_t wait_pid(pid_t pid, int* status, int options = 0);  // waitpid
+int wait_id(pid_t pid, siginfo_t* info, int options);     // waitid(P_PID)
 DIR* open_dir(const char* path);
 // readdir(3): the next entry, nullptr at the end or on an error (errno set).
 const struct dirent* next_entry(DIR* dir);

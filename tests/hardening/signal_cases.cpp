@@ -359,8 +359,7 @@ HARD_CASE(signals_settings_children_leave, 60) {
     Terminal t = controlling_terminal();
     const struct termios& user = t.user.settings;
     HARD_CHECK((user.c_iflag & IXON) != 0, "the test terminal has no flow control");
-    auto modes = [](const Shell& sh, size_t at, unsigned* lflag, unsigned* iflag,
-                    unsigned* oflag) {
+    auto modes = [](const Shell& sh, size_t at, unsigned* lflag, unsigned* iflag, unsigned* oflag) {
         HARD_CHECK(std::sscanf(sh.output().c_str() + at, "modes lflag=%x iflag=%x oflag=%x", lflag,
                                iflag, oflag) == 3,
                    "no modes report: %s", sh.output().c_str() + at);
@@ -399,10 +398,9 @@ HARD_CASE(signals_settings_children_leave, 60) {
     at = sh.wait_output("modes ", from, guard_ms) - 6;
     sh.wait_idle(guard_ms);
     modes(sh, at, &lflag, &iflag, &oflag);
-    HARD_CHECK(iflag == (user.c_iflag & ~unsigned(IXON)) && lflag == user.c_lflag &&
-                   oflag == user.c_oflag,
-               "after a killed child the next found lflag=%x iflag=%x oflag=%x", lflag, iflag,
-               oflag);
+    HARD_CHECK(
+        iflag == (user.c_iflag & ~unsigned(IXON)) && lflag == user.c_lflag && oflag == user.c_oflag,
+        "after a killed child the next found lflag=%x iflag=%x oflag=%x", lflag, iflag, oflag);
 
     sh.type("exit\r");
     expect_exit_zero(sh, "children that changed the settings");
