@@ -165,9 +165,10 @@ int record_start(dos::Regs* block) {
     return 1;
 }
 
-// Start-up's interactive loop ends when the command processor cannot start.
+// Start-up's interactive loop ends when the command processor cannot start
+// (a missing one: a lack of memory would let the session go on).
 int refuse_start(dos::Regs* block) {
-    block->ax = dos::ErrNotEnoughMemory;
+    block->ax = dos::ErrFileNotFound;
     return 1;
 }
 
