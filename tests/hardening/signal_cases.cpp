@@ -22,9 +22,6 @@
 namespace hard {
 namespace {
 
-// Long enough for any shell on a loaded machine: only a hang reaches it.
-constexpr int guard_ms = 30000;
-
 std::string tail_of(const Shell& sh) {
     const std::string& out = sh.output();
     return out.substr(out.size() > 300 ? out.size() - 300 : 0);
@@ -32,13 +29,13 @@ std::string tail_of(const Shell& sh) {
 
 void expect_alive(Shell& sh, const std::string& after) {
     if (alive(sh.pid())) return;
-    int status = sh.wait_exit(guard_ms);
+    int status = sh.wait_exit(hang_guard_ms);
     fail(format("%s ended the shell: %s; output: %s", after.c_str(), status_text(status).c_str(),
                 tail_of(sh).c_str()));
 }
 
 void expect_exit_zero(Shell& sh, const std::string& after) {
-    int status = sh.wait_exit(guard_ms);
+    int status = sh.wait_exit(hang_guard_ms);
     HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "exit after %s: %s", after.c_str(),
                status_text(status).c_str());
 }
@@ -58,7 +55,7 @@ StartSpec in_dir(const std::string& dir, std::vector<std::string> args,
 // set.
 void wait_in_call(pid_t pid, long call, const char* what, bool keys = false) {
     std::string path = format("/proc/%d/syscall", int(pid));
-    double deadline = now_seconds() + guard_ms / 1000.0;
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
     for (;;) {
         std::string text = read_file(path);
         HARD_CHECK(!text.empty(), "%s: cannot read %s", what, path.c_str());
@@ -102,10 +99,10 @@ HARD_CASE(signals_quit_and_break_keys_in_a_launch_loop, 300) {
     write_file(dir + "/m.hob", "macros\n\x01loop\nwriteln looping\n:top\ncom true\ngoto top\n");
     Terminal t = controlling_terminal();
     Shell sh(in_dir(dir, {"-m" + dir + "/m.hob"}, {"COMSPEC=/bin/true"}), &t);
-    sh.wait_idle(guard_ms);
+    sh.wait_idle(hang_guard_ms);
     size_t from = sh.output().size();
     sh.type("loop\r");
-    from = sh.wait_output("looping", from, guard_ms);
+    from = sh.wait_output("looping", from, hang_guard_ms);
 
     for (int i = 0; i < keys; ++i) {
         sh.type("\x1c");
@@ -121,7 +118,7 @@ HARD_CASE(signals_quit_and_break_keys_in_a_launch_loop, 300) {
         if (size_t at = sh.look_for("Terminate Macro?", from, 0)) {
             from = at;
             ++questions;
-            sh.wait_idle(guard_ms);
+            sh.wait_idle(hang_guard_ms);
             sh.type("n");
         }
         if (i % 50 == 49) expect_alive(sh, format("control-C (%d keys)", i + 1));
@@ -146,29 +143,30 @@ HARD_CASE(signals_break_before_a_child_is_kept, 60) {
                "macros\n\x01once\nwriteln before the child\ncom true\nwriteln after the child\n");
     Terminal t = controlling_terminal();
     Shell sh(in_dir(dir, {"-m" + dir + "/m.hob"}, {"COMSPEC=/bin/true"}), &t);
-    sh.wait_idle(guard_ms);
+    sh.wait_idle(hang_guard_ms);
     sh.run_line("loadm once");
     for (int i = 0; i < 3; ++i) {
         size_t from = sh.output().size();
         // The keyword is read first, with its echo written: from the Enter
         // on, the shell writes nothing until the child is about to start.
         sh.type("once");
-        sh.wait_output("e", from, guard_ms); // its echo: the keys have come
+        sh.wait_output("e", from, hang_guard_ms); // its echo: the keys have come
         for (int held = 1; held != 0;) {
             wait_in_call(sh.pid(), SYS_read, "the keyword read", true);
             HARD_CHECK(ioctl(t.slave, FIONREAD, &held) == 0, "FIONREAD");
         }
+        sh.wait_idle(hang_guard_ms); // its word, so that the question's below is its own
         HARD_CHECK(tcflow(t.slave, TCOOFF) == 0, "tcflow: %s", std::strerror(errno));
         sh.type("\r");
         wait_in_call(sh.pid(), SYS_write, "the write before the child");
         kill(sh.pid(), SIGINT);
         tcflow(t.slave, TCOON);
-        from = sh.wait_output("before the child\r\n", from, guard_ms);
-        sh.wait_output("Terminate Macro?", from, guard_ms);
-        sh.wait_idle(guard_ms);
+        from = sh.wait_output("before the child\r\n", from, hang_guard_ms);
+        sh.wait_output("Terminate Macro?", from, hang_guard_ms);
+        sh.wait_idle(hang_guard_ms);
         sh.type("y");
-        sh.wait_output("hob>", from, guard_ms);
-        sh.wait_idle(guard_ms);
+        sh.wait_output("hob>", from, hang_guard_ms);
+        sh.wait_idle(hang_guard_ms);
         HARD_CHECK(sh.output().find("after the child", from) == std::string::npos,
                    "the macro went on after the break: %s", sh.output().c_str() + from);
     }
@@ -190,18 +188,18 @@ HARD_CASE(signals_question_answered_from_the_console, 90) {
     Terminal t = controlling_terminal();
     for (const char* file : {"empty.txt", "no.txt"}) {
         Shell sh(in_dir(dir, {"-m" + dir + "/m.hob"}), &t);
-        sh.wait_idle(guard_ms);
+        sh.wait_idle(hang_guard_ms);
         size_t from = sh.output().size();
         sh.type(std::string("spin <") + file + "\r");
-        from = sh.wait_output("spinning", from, guard_ms);
+        from = sh.wait_output("spinning", from, hang_guard_ms);
         sh.type("\x03");
-        from = sh.wait_output("Terminate Macro?  ", from, guard_ms);
-        sh.wait_idle(guard_ms); // the question waits for the terminal
+        from = sh.wait_output("Terminate Macro?  ", from, hang_guard_ms);
+        sh.wait_idle(hang_guard_ms); // the question waits for the terminal
         sh.type("y");
-        from = sh.wait_output("hob>", from, guard_ms);
-        sh.wait_idle(guard_ms);
+        from = sh.wait_output("hob>", from, hang_guard_ms);
+        sh.wait_idle(hang_guard_ms);
         sh.type("writeln still here\r");
-        sh.wait_output("still here\r\n", from, guard_ms);
+        sh.wait_output("still here\r\n", from, hang_guard_ms);
         sh.type("exit\r");
         expect_exit_zero(sh, std::string("a question with input from ") + file);
     }
@@ -217,17 +215,17 @@ HARD_CASE(signals_question_answered_from_the_console, 90) {
     for (int round = 0; round < 2; ++round) {
         size_t from = sh.output().size();
         feed("spin <empty.txt\n");
-        from = sh.wait_output("spinning", from, guard_ms);
+        from = sh.wait_output("spinning", from, hang_guard_ms);
         kill(sh.pid(), SIGINT);
-        from = sh.wait_output("Terminate Macro?  ", from, guard_ms);
+        from = sh.wait_output("Terminate Macro?  ", from, hang_guard_ms);
         if (round == 0) {
             feed("y");
-            from = sh.wait_output(erased, from, guard_ms);
+            from = sh.wait_output(erased, from, hang_guard_ms);
             feed("writeln still here\n");
-            sh.wait_output("still here", from, guard_ms);
+            sh.wait_output("still here", from, hang_guard_ms);
         } else {
             close(sh.input_pipe());
-            sh.wait_output(erased, from, guard_ms);
+            sh.wait_output(erased, from, hang_guard_ms);
             expect_exit_zero(sh, "the end of a piped console at the question");
         }
     }
@@ -245,14 +243,14 @@ HARD_CASE(signals_break_a_blocked_open, 90) {
     Terminal t = controlling_terminal();
     {
         Shell sh(in_dir(dir, {"-mnothing"}), &t);
-        sh.wait_idle(guard_ms);
+        sh.wait_idle(hang_guard_ms);
         for (const char* line : {"writeln lost >fifo", "writeln lost >>fifo", "zfds <fifo"}) {
             size_t from = sh.output().size();
             sh.type(std::string(line) + "\r");
             wait_in_call(sh.pid(), SYS_openat, line);
             sh.type("\x03");
-            sh.wait_output("[Break]", from, guard_ms);
-            sh.wait_idle(guard_ms);
+            sh.wait_output("[Break]", from, hang_guard_ms);
+            sh.wait_idle(hang_guard_ms);
             std::string seen = sh.output().substr(from);
             HARD_CHECK(seen.find("can't open") == std::string::npos &&
                            seen.find("lost\r\n") == std::string::npos &&
@@ -261,7 +259,7 @@ HARD_CASE(signals_break_a_blocked_open, 90) {
         }
         size_t from = sh.output().size();
         sh.run_line("writeln after the breaks");
-        sh.wait_output("after the breaks\r\n", from, guard_ms);
+        sh.wait_output("after the breaks\r\n", from, hang_guard_ms);
         sh.type("exit\r");
         expect_exit_zero(sh, "broken opens");
     }
@@ -271,22 +269,22 @@ HARD_CASE(signals_break_a_blocked_open, 90) {
     Shell sh(in_dir(dir, {"-m" + fifo}), &t);
     wait_in_call(sh.pid(), SYS_openat, "the macro file at start");
     sh.type("\x03");
-    sh.wait_output("[Break]", 0, guard_ms);
-    sh.wait_idle(guard_ms);
+    sh.wait_output("[Break]", 0, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
     size_t from = sh.output().size();
     sh.type("nomacro\r");
     wait_in_call(sh.pid(), SYS_openat, "the macro file for a keyword");
     sh.type("\x03");
-    sh.wait_output("[Break]", from, guard_ms);
-    sh.wait_idle(guard_ms);
+    sh.wait_output("[Break]", from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
     // A writer that has nothing to say yet: the open ends, the read waits.
     int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     HARD_CHECK(writer >= 0, "open the FIFO: %s", std::strerror(errno));
     sh.type("silent\r");
     wait_in_call(sh.pid(), SYS_read, "a read of the macro file");
     sh.type("\x03");
-    sh.wait_output("[Break]", from, guard_ms);
-    sh.wait_idle(guard_ms);
+    sh.wait_output("[Break]", from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
     std::string seen = sh.output().substr(from);
     HARD_CHECK(seen.find("hard_child:") == std::string::npos &&
                    seen.find("can't open") == std::string::npos,
@@ -299,8 +297,8 @@ HARD_CASE(signals_break_a_blocked_open, 90) {
     HARD_CHECK(write(writer, text, sizeof text - 1) == ssize_t(sizeof text - 1), "write: %s",
                std::strerror(errno));
     close(writer);
-    sh.wait_output("late macro ran\r\n", from, guard_ms);
-    sh.wait_idle(guard_ms);
+    sh.wait_output("late macro ran\r\n", from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
     sh.type("exit\r");
     expect_exit_zero(sh, "a FIFO as the macro file");
     remove_tree(dir);
@@ -319,17 +317,17 @@ HARD_CASE(signals_a_child_that_stops_itself, 90) {
         StartSpec spec;
         spec.args = {"-mnothing"};
         Shell sh(spec, &t);
-        sh.wait_idle(guard_ms);
+        sh.wait_idle(hang_guard_ms);
         size_t from = sh.output().size();
         sh.type("zstop\r");
-        from = sh.wait_output("stopping", from, guard_ms);
-        HARD_CHECK(sh.wait_stopped(guard_ms), "the shell did not stop with its child: %s",
+        from = sh.wait_output("stopping", from, hang_guard_ms);
+        HARD_CHECK(sh.wait_stopped(hang_guard_ms), "the shell did not stop with its child: %s",
                    tail_of(sh).c_str());
         tcsetpgrp(t.slave, getpgrp()); // the job-control shell has the terminal
         tcsetpgrp(t.slave, sh.pid());
         kill(whole_group ? -sh.pid() : sh.pid(), SIGCONT);
-        sh.wait_output("resumed", from, guard_ms);
-        sh.wait_idle(guard_ms);
+        sh.wait_output("resumed", from, hang_guard_ms);
+        sh.wait_idle(hang_guard_ms);
         HARD_CHECK(children_of(sh.pid()).empty(), "the child is left behind");
         sh.type("exit\r");
         expect_exit_zero(sh, whole_group ? "fg" : "a continue of the shell alone");
@@ -341,11 +339,11 @@ HARD_CASE(signals_a_child_that_stops_itself, 90) {
     spec.args = {"-mnothing"};
     spec.leader = true;
     Shell sh(spec, nullptr);
-    sh.wait_idle(guard_ms);
+    sh.wait_idle(hang_guard_ms);
     size_t from = sh.output().size();
     sh.type("zstop\r");
-    sh.wait_output("resumed", from, guard_ms);
-    sh.wait_idle(guard_ms);
+    sh.wait_output("resumed", from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
     sh.type("exit\r");
     expect_exit_zero(sh, "a stopped child of a session leader");
 }
@@ -367,7 +365,7 @@ HARD_CASE(signals_settings_children_leave, 60) {
     StartSpec spec;
     spec.args = {"-mnothing"};
     Shell sh(spec, &t);
-    sh.wait_idle(guard_ms);
+    sh.wait_idle(hang_guard_ms);
     TermState editing = term_state(t.slave);
     sh.run_line("znoixon");
     HARD_CHECK(same_state(term_state(t.slave), editing), "the editor's mode changed: %s",
@@ -375,8 +373,8 @@ HARD_CASE(signals_settings_children_leave, 60) {
 
     size_t from = sh.output().size();
     sh.type("zmodes\r");
-    size_t at = sh.wait_output("modes ", from, guard_ms) - 6;
-    sh.wait_idle(guard_ms);
+    size_t at = sh.wait_output("modes ", from, hang_guard_ms) - 6;
+    sh.wait_idle(hang_guard_ms);
     unsigned lflag = 0, iflag = 0, oflag = 0;
     modes(sh, at, &lflag, &iflag, &oflag);
     HARD_CHECK(iflag == (user.c_iflag & ~unsigned(IXON)) && lflag == user.c_lflag &&
@@ -387,16 +385,16 @@ HARD_CASE(signals_settings_children_leave, 60) {
     // A full-screen child that a signal ends.
     from = sh.output().size();
     sh.type("zhold\r");
-    at = sh.wait_output("hold pid=", from, guard_ms);
-    sh.wait_output("held", at, guard_ms);
+    at = sh.wait_output("hold pid=", from, hang_guard_ms);
+    sh.wait_output("held", at, hang_guard_ms);
     int child = std::atoi(sh.output().c_str() + at);
     HARD_CHECK(child > 0, "no pid in the child's report");
     kill(child, SIGKILL);
-    sh.wait_idle(guard_ms);
+    sh.wait_idle(hang_guard_ms);
     from = sh.output().size();
     sh.type("zmodes\r");
-    at = sh.wait_output("modes ", from, guard_ms) - 6;
-    sh.wait_idle(guard_ms);
+    at = sh.wait_output("modes ", from, hang_guard_ms) - 6;
+    sh.wait_idle(hang_guard_ms);
     modes(sh, at, &lflag, &iflag, &oflag);
     HARD_CHECK(
         iflag == (user.c_iflag & ~unsigned(IXON)) && lflag == user.c_lflag && oflag == user.c_oflag,
