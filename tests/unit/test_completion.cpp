@@ -24,6 +24,7 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "test_support.h"
 
 namespace {
 
@@ -50,26 +51,18 @@ class Completing : public ::testing::Test {
         start_dir = fs::current_path();
         std::string more = "D=" + (root / "DDrive").string();
         dos::drives_reset(root.c_str(), more.c_str());
-        names::env_init();
+        test_support::reset_all();
         set("PATH", (root / "bin").string() + ":/nonexistent/dir");
         set("HOME", (root / "home").string());
         shell::set_macro_file("tools.hob");
-        macro::macro_reset();
-        builtin::installed_reset();
-        shell::status_reset();
         dos::capture_output(&out);
     }
     void TearDown() override {
         dos::feed_input("");
         dos::capture_output(nullptr);
-        shell::settings_reset();
-        macro::macro_reset();
-        builtin::installed_reset();
-        console::editor_reset();
-        console::screen_reset();
         fs::current_path(start_dir);
         dos::drives_reset("/", nullptr);
-        names::env_init();
+        test_support::reset_all();
         fs::remove_all(root);
     }
     void set(const char* name, const std::string& value) {
@@ -249,8 +242,6 @@ TEST_F(Completing, ListingInColumnsDownward) {
 
 // Tab at the editor: the line as completed, and what a full line does.
 TEST_F(Completing, TabAtTheEditor) {
-    console::editor_reset();
-    console::screen_reset();
     char line[134];
     dos::feed_input("type src\\mai\tx\r");
     console::edit_line(line);

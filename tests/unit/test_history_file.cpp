@@ -19,6 +19,7 @@
 
 #include "support/dos_console.h"
 #include "support/dos_history_file.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ class HistoryFile : public ::testing::Test {
     }
     void TearDown() override {
         dos::capture_error(nullptr);
-        dos::history_file_reset();
         ::unsetenv("HOB_HISTORY");
+        test_support::reset_all();
         fs::remove_all(dir);
     }
     static void put(const std::string& path, const std::string& bytes) {
