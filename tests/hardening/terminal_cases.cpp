@@ -233,7 +233,6 @@ HARD_CASE(terminal_keys_the_shell_reads, 60) {
         std::string echo = sh.output().substr(from, at - from);
         HARD_CHECK(std::count(echo.begin(), echo.end(), '\a') == 2,
                    "control-S and control-Q did not each ring the bell: %s", echo.c_str());
-        sh.wait_idle(); // the prompt's word, so that the question's below is its own
 
         start_spinning(sh);
         sh.type("\x1c");
