@@ -18,6 +18,7 @@
 #include "shell/status.h"
 #include "support/dos_break.h"
 #include "support/dos_console.h"
+#include "support/dos_files.h"
 
 namespace shell {
 namespace {
@@ -61,6 +62,7 @@ void install_break_trap() {
 
 int start(int argc, char** argv) {
     console::con_puts(banner);
+    dos::report_start_directory();
     install_break_trap();
     parse_settings(argc, argv);
     names::env_init();

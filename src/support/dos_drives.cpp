@@ -11,6 +11,12 @@
 // drives are mapped to ("\x" is the root of the current drive). The host
 // working directory always equals the current directory of the current
 // drive, so that children start there.
+//
+// The directory of the start is kept even when its path cannot be had (it
+// has been removed, or a directory above it cannot be read): C:'s current
+// directory is then unknown, shown as "...", and a name relative to it is
+// handed to the host relative to the working directory. So is a name below
+// a current directory whose path is longer than the host takes whole.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/dos_console.h"
 #include "support/dos_files.h"
 #include "support/dos_host_io.h"
 #include "support/dos_internal.h"
@@ -35,10 +42,19 @@ struct Drive {
     bool mapped = false;
     std::string root;    // absolute host directory, no trailing '/' except "/"
     std::string current; // components below root joined by '/', "" at the root
+    // The current directory is the host working directory, whose path could
+    // not be had (current is then empty); only C:, from the start.
+    bool current_unknown = false;
 };
 Drive drives[drive_letters];
 int current_drive = drive_c;
 bool drives_ready = false;
+// Why the path of the start's working directory could not be had (a host
+// errno), 0 when it could; said once by report_start_directory.
+int start_directory_error = 0;
+
+// Host paths this long or longer do not reach the system whole.
+constexpr size_t host_path_limit = 4096;
 
 // The map as start-up makes it, for a caller that comes before start-up (a
 // unit test of another module).
@@ -74,6 +90,22 @@ void add_components(Components& parts, std::string_view text) {
         std::string_view part = text.substr(0, end);
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        text.remove_prefix(end < text.size() ? end + 1 : end);
+    }
+}
+
+// The same for a name relative to the host working directory: ".." is kept
+// where there is no component left to drop.
+void add_relative_components(Components& parts, std::string_view text) {
+    while (!text.empty()) {
+        size_t end = 0;
+        while (end < text.size() && !is_separator(text[end])) ++end;
+        std::string_view part = text.substr(0, end);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.emplace_back(part);
         }
@@ -154,9 +186,11 @@ const char* device_path(const Components& parts) {
 }
 
 // Takes a DOS or host name apart: the drive it names (or the current one)
-// and its components below that drive's root. 0, 15 for a drive that is not
+// and its components below that drive's root; or, for a name relative to a
+// current directory that is unknown, its components relative to the host
+// working directory (*from_here set). 0, 15 for a drive that is not
 // mapped, or 3 for an empty name.
-int split_name(const char* name, int& drive, Components& parts) {
+int split_name(const char* name, int& drive, Components& parts, bool* from_here) {
     std::string_view text = name ? name : "";
     drive = current_drive;
     if (text.size() >= 2 && text[1] == ':' && fold(text[0]) >= 'A' && fold(text[0]) <= 'Z') {
@@ -166,9 +200,44 @@ int split_name(const char* name, int& drive, Components& parts) {
     if (!drives[drive].mapped) return ErrInvalidDrive;
     if (text.empty()) return ErrPathNotFound; // a drive alone, or nothing, names no file
     parts.clear();
-    if (text.empty() || !is_separator(text[0])) add_components(parts, drives[drive].current);
+    bool relative = !is_separator(text[0]);
+    *from_here = relative && drives[drive].current_unknown;
+    if (*from_here) {
+        add_relative_components(parts, text);
+        return 0;
+    }
+    if (relative) add_components(parts, drives[drive].current);
     add_components(parts, text);
     return 0;
+}
+
+// The directory the host path of a name on drive is written from: the
+// drive's root, with parts the components below it; or, on the current
+// drive when that path would be too long for the host, the working
+// directory, with parts turned into the components from it.
+std::string host_base(int drive, Components& parts) {
+    const std::string& root = drives[drive].root;
+    if (drive != current_drive || host_path_of(root, parts).size() < host_path_limit) return root;
+    Components here;
+    add_components(here, drives[drive].current);
+    size_t common = 0;
+    while (common < here.size() && common < parts.size() && here[common] == parts[common])
+        ++common;
+    Components relative(here.size() - common, "..");
+    relative.insert(relative.end(), parts.begin() + static_cast<long>(common), parts.end());
+    parts = std::move(relative);
+    return ".";
+}
+
+// The absolute path of the host working directory, however long; empty
+// with errno set when it cannot be had.
+std::string working_directory() {
+    std::string path;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+        path = cwd;
+        std::free(cwd);
+    }
+    return path;
 }
 
 // Normalizes a host directory to an absolute path without ".", ".." or
@@ -176,10 +245,7 @@ int split_name(const char* name, int& drive, Components& parts) {
 // directory).
 std::string absolute_directory(std::string_view directory) {
     Components parts;
-    if (directory.empty() || directory[0] != '/') {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd)) add_components(parts, cwd);
-    }
+    if (directory.empty() || directory[0] != '/') add_components(parts, working_directory());
     add_components(parts, directory);
     std::string path(1, '/');
     path += joined(parts, '/');
@@ -188,8 +254,8 @@ std::string absolute_directory(std::string_view directory) {
 
 // The part of the host working directory below root, when it lies inside.
 bool working_directory_below(const std::string& root, std::string& relative) {
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) return false;
+    std::string cwd = working_directory();
+    if (cwd.empty()) return false;
     std::string_view here = cwd;
     std::string roots[2] = {root, root};
     if (char* real = ::realpath(root.c_str(), nullptr)) {
@@ -279,13 +345,15 @@ int translate_path(const char* name, std::string& host_path) {
         host_path = host_path_of(host_root, parts);
         return 0;
     }
-    if (int error = split_name(name, drive, parts)) return error;
+    bool from_here = false;
+    if (int error = split_name(name, drive, parts, &from_here)) return error;
     if (const char* device = device_path(parts)) {
         host_path = device;
         return 0;
     }
-    resolve_case(drives[drive].root, parts);
-    host_path = host_path_of(drives[drive].root, parts);
+    std::string base = from_here ? std::string(".") : host_base(drive, parts);
+    resolve_case(base, parts);
+    host_path = host_path_of(base, parts);
     return 0;
 }
 
@@ -294,6 +362,8 @@ int translate_path(const char* name, std::string& host_path) {
 // front, in DOS form (C:\home\me\macros.hob), so that it names the same
 // file after any later change of directory or drive. The components keep
 // their letter case; translate_path finds a differing one when it is opened.
+// A name relative to a current directory that is unknown has no full name
+// (3).
 int full_name(const char* name, std::string& full) {
     ensure_drives();
     if (host_absolute(name)) {
@@ -302,7 +372,9 @@ int full_name(const char* name, std::string& full) {
     }
     int drive = 0;
     Components parts;
-    if (int error = split_name(name, drive, parts)) return error;
+    bool from_here = false;
+    if (int error = split_name(name, drive, parts, &from_here)) return error;
+    if (from_here) return ErrPathNotFound;
     full.assign(1, static_cast<char>('A' + drive));
     full += ":\\";
     full += joined(parts, '\\');
@@ -322,6 +394,13 @@ void select_disk(int drive) {
         // selected, so the host directory never disagrees with the drive.
         if (::chdir(target.root.c_str()) != 0) return;
         target.current.clear();
+    }
+    // A directory left whose path was unknown cannot be found again: the
+    // drive comes back at its root, as for a directory that has gone.
+    Drive& left = drives[current_drive];
+    if (left.current_unknown) {
+        left.current_unknown = false;
+        left.current.clear();
     }
     current_drive = drive;
 }
@@ -348,17 +427,19 @@ int change_dir(const char* path) {
     if (!path || !*path) return ErrPathNotFound;
     int drive = current_drive;
     Components parts;
+    bool from_here = false;
     if (host_absolute(path)) {
         // A host directory becomes current only inside the current drive.
         Components host_parts;
         add_components(host_parts, path);
         resolve_case(host_root, host_parts);
         if (!below_root(drives[drive].root, host_parts, parts)) return ErrPathNotFound;
-    } else if (int error = split_name(path, drive, parts)) {
+    } else if (int error = split_name(path, drive, parts, &from_here)) {
         return error;
     }
-    resolve_case(drives[drive].root, parts);
-    std::string host = host_path_of(drives[drive].root, parts);
+    std::string base = from_here ? std::string(".") : host_base(drive, parts);
+    resolve_case(base, parts);
+    std::string host = host_path_of(base, parts);
     struct stat status;
     if (::stat(host.c_str(), &status) != 0) return error_of_missing_path(errno);
     if (!S_ISDIR(status.st_mode)) return ErrPathNotFound;
@@ -367,7 +448,23 @@ int change_dir(const char* path) {
     } else if (::access(host.c_str(), X_OK) != 0) {
         return error_of_missing_path(errno); // it could not be made current later
     }
-    drives[drive].current = joined(parts, '/');
+    Drive& target = drives[drive];
+    if (from_here) {
+        // From a directory whose path was unknown: the new one's path, if
+        // the host can give it now.
+        target.current_unknown = !working_directory_below(target.root, target.current);
+        if (target.current_unknown) target.current.clear();
+        return 0;
+    }
+    if (base != target.root) {
+        // The components were from the working directory: back to the root.
+        Components here;
+        add_components(here, target.current);
+        add_components(here, joined(parts, '/'));
+        parts = std::move(here);
+    }
+    target.current = joined(parts, '/');
+    target.current_unknown = false;
     return 0;
 }
 
@@ -390,7 +487,8 @@ int get_current_dir(int drive, char* buffer64) {
     int index = drive == 0 ? current_drive : drive - 1;
     if (index < 0 || index >= drive_letters || !drives[index].mapped) return ErrInvalidDrive;
     if (!buffer64) return ErrInvalidFunction;
-    std::string shown = dos_form_that_fits(drives[index].current);
+    const Drive& d = drives[index];
+    std::string shown = d.current_unknown ? std::string("...") : dos_form_that_fits(d.current);
     for (size_t i = 0; i < shown.size(); ++i) buffer64[i] = shown[i] == '/' ? '\\' : shown[i];
     buffer64[shown.size()] = '\0';
     return 0;
@@ -427,6 +525,15 @@ void drives_reset(const char* c_root, const char* more) {
     map_items(more ? more : "");
     current_drive = drive_c;
     Drive& c = drives[drive_c];
+    start_directory_error = 0;
+    if (working_directory().empty()) {
+        // The start's directory has no path the host can give (removed, or
+        // a directory above it unreadable): it stays the working directory,
+        // and C:'s current directory, unknown.
+        start_directory_error = errno != 0 ? errno : ENOENT;
+        c.current_unknown = true;
+        return;
+    }
     if (!working_directory_below(c.root, c.current)) {
         c.current.clear();
         if (::chdir(c.root.c_str()) != 0) {
@@ -434,6 +541,15 @@ void drives_reset(const char* c_root, const char* more) {
             // directory stays where it is, and C: cannot follow it.
         }
     }
+}
+
+void report_start_directory() {
+    if (start_directory_error == 0) return;
+    std::string text = "hob:  cannot find the name of the directory HOB was started in: ";
+    text += std::strerror(start_directory_error);
+    text += "\n";
+    error_write(text);
+    start_directory_error = 0;
 }
 
 namespace internal {

@@ -59,8 +59,10 @@ int current_disk();
 // 3Bh: 0 or a DOS error code; the host working directory follows.
 int change_dir(const char* path);
 // 47h: the current directory of drive (0 = default, 1 = A, ...) in DOS form:
-// components joined by backslashes, no drive, no leading backslash. Writes at
-// most 64 bytes with the terminator (a longer path is cut). 0 or 15.
+// components joined by backslashes, no drive, no leading backslash; a path
+// longer than DOS can report is "..." and its last components, and a
+// directory whose path is unknown (the start's, removed) is "...". Writes at
+// most 64 bytes with the terminator. 0 or 15.
 int get_current_dir(int drive, char* buffer64);
 
 // 4300h: 0 and the DOS attribute bits, or a DOS error code.
@@ -131,6 +133,13 @@ int text_close(TextFile* file);
 // that lies inside c_root, else its root (and the host directory follows);
 // then the items of a HOB_DRIVES text (nullptr: none). Start-up does
 // drives_reset("/", getenv("HOB_DRIVES")).
+// When the host working directory has no path the host can give (it has
+// been removed, or a directory above it cannot be read), it stays where it
+// is and C:'s current directory is unknown.
 void drives_reset(const char* c_root, const char* more);
+// Says once on standard error that the path of the start's working
+// directory could not be had, when it could not (start-up, after the
+// banner).
+void report_start_directory();
 
 } // namespace dos

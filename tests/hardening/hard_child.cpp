@@ -3,6 +3,8 @@
 //   hard_child fds          prints "fds=0,1,2" with the descriptors it got
 //   hard_child kill N       ends by signal N (its default action)
 //   hard_child exit N       exits with code N
+//   hard_child ino          prints "ino=D:I", the device and inode of the
+//                           directory it was started in ("ino=?" without one)
 //   hard_child nap          prints "napping", then sleeps until a signal ends it
 //   hard_child pause        prints "paused pid=P", then waits until SIGUSR1
 //                           makes it exit with code 0
@@ -36,6 +38,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -139,6 +142,15 @@ int action(const std::string& name, const std::vector<std::string>& args) {
     if (name == "exit") return static_cast<int>(n & 0xFF);
     if (name == "true") return 0;
     if (name == "hold") return hold();
+    if (name == "ino") {
+        struct stat here;
+        if (stat(".", &here) != 0) {
+            say("ino=?\n");
+        } else {
+            say("ino=" + std::to_string(here.st_dev) + ":" + std::to_string(here.st_ino) + "\n");
+        }
+        return 0;
+    }
     if (name == "nap") {
         say("napping\n");
         for (;;) pause();

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -46,6 +46,27 @@ std::vector<std::string> shell_environment(const StartSpec& spec) {
         env.push_back(entry);
     }
     return env;
+}
+
+// chdir to a path of any length: a few components at a time where it is
+// longer than the host takes whole.
+int change_to(const std::string& path) {
+    if (path.size() < PATH_MAX) return chdir(path.c_str());
+    if (path[0] == '/' && chdir("/") != 0) return -1;
+    std::string piece;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = std::min(path.find('/', at), path.size());
+        std::string part = path.substr(at, end - at);
+        if (!part.empty()) {
+            if (piece.size() + part.size() + 1 >= PATH_MAX / 2) {
+                if (chdir(piece.c_str()) != 0) return -1;
+                piece.clear();
+            }
+            piece += (piece.empty() ? "" : "/") + part;
+        }
+        at = end + 1;
+    }
+    return piece.empty() ? 0 : chdir(piece.c_str());
 }
 
 // In the forked child: only 0, 1, 2 and the sync pipe stay open, every signal
@@ -93,7 +114,8 @@ std::vector<std::string> shell_environment(const StartSpec& spec) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
+    if (!spec.cwd.empty() && change_to(spec.cwd) != 0) _exit(126);
+    if (spec.remove_cwd && rmdir(spec.cwd.c_str()) != 0) _exit(126);
 
     std::vector<std::string> env = shell_environment(spec);
     std::vector<std::string> args = {"hob"};
@@ -468,13 +490,29 @@ bool alive(pid_t pid) {
 }
 
 namespace {
-int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
-    return remove(path);
+// Removes name in the directory parent and everything below it, by
+// descriptors, so that a tree deeper than PATH_MAX goes too.
+void remove_at(int parent, const char* name) {
+    if (unlinkat(parent, name, 0) == 0 || errno != EISDIR) return;
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (DIR* dir = fdopendir(fd)) {
+        std::vector<std::string> names;
+        while (dirent* entry = readdir(dir)) {
+            std::string n = entry->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        for (const std::string& n : names) remove_at(dirfd(dir), n.c_str());
+        closedir(dir);
+    } else {
+        close(fd);
+    }
+    unlinkat(parent, name, AT_REMOVEDIR);
 }
 } // namespace
 
 void remove_tree(const std::string& path) {
-    nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    remove_at(AT_FDCWD, path.c_str());
 }
 
 std::string temp_dir() {

@@ -44,7 +44,8 @@ constexpr int hang_guard_ms = 30000;
 struct StartSpec {
     std::vector<std::string> args; // after argv[0]
     std::vector<std::string> env;  // NAME=VALUE, besides the suite's defaults
-    std::string cwd;               // empty: the driver's
+    std::string cwd;               // empty: the driver's; may be longer than PATH_MAX
+    bool remove_cwd = false;       // cwd is removed once the shell is in it
     Input input = Input::Terminal; // standard input
     bool leader = false;           // a session of its own on a fresh pty
     bool ignore_hangup = false;    // started with SIGHUP ignored (nohup)
