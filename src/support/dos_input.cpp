@@ -343,8 +343,14 @@ namespace {
 // after the answer when the redirection ends).
 int console_key(int console) {
     if (!term::is_terminal(console)) {
-        unsigned char ch;
-        return host::read(console, &ch, 1) == 1 ? ch : answer_at_end;
+        for (;;) {
+            unsigned char ch;
+            long n = host::read(console, &ch, 1);
+            if (n == 1) return ch;
+            struct pollfd p = {console, POLLIN, 0};
+            bool wait = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (!wait || host::poll(&p, 1, -1) <= 0) return answer_at_end;
+        }
     }
     key_fd = console;
     bool was_terminal = stdin_is_terminal;
