@@ -4,7 +4,7 @@
 // through a register block owned by con_putc; a run of characters (a text,
 // the plain stretches of a format, a fill) goes out through function 40h on
 // handle 1 (CX = the count, DS:DX = the text), one call for each stretch
-// between line feeds, a line feed being CR LF as with con_putc. DOS takes
+// between line feeds and one for each line end (CR LF). DOS takes
 // the run as 02h would take its characters one by one, and a control-C
 // comes within it as it would within the 02h calls. Nothing is buffered
 // here, so this output stays in order with the line editor's flushed stream
@@ -50,6 +50,15 @@ size_t write_run(const char* data, size_t size) {
     r.ds_dx = data;
     dos::doscall(&r);
     return r.ax;
+}
+
+// A line end of a run, CR LF, in one call; the LF goes out too when a
+// control-C came with the CR, as after con_putc's 02h of the CR. True when
+// one came.
+bool put_line_end() {
+    bool broke = write_run("\r\n", 2) < 2;
+    if (broke) write_run("\n", 1);
+    return broke;
 }
 
 // All of text, whatever control-C does meanwhile. A single character takes
@@ -162,12 +171,8 @@ size_t con_write(const char* text, size_t size) {
         size_t part = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start)
                               : size - done;
         if (part == 0) {
-            // A line feed: CR and LF both go out whatever comes meanwhile, as
-            // from con_putc.
-            bool broke = write_run("\r\n", 2) < 2;
-            if (broke) write_run("\n", 1);
             ++done;
-            if (broke) return done;
+            if (put_line_end()) return done;
             continue;
         }
         if (part > max_run) part = max_run;
