@@ -3,12 +3,13 @@
 #
 #   bench/profile.sh [BUILD] WORKLOAD [perf|callgrind]
 #
-# WORKLOAD: startup, missing, output, comspec, macro, names or install (the
-# workloads of run.sh). The shell is built once more from the same source,
-# optimized as the release is but with symbols and frame pointers, into
-# BUILD/bench/prof. perf (the default when it may sample this user's
-# processes) shows wall-clock time, system calls included; callgrind counts
-# instructions, exactly and the same on every run, and sees no kernel time.
+# WORKLOAD: startup, missing, output, comspec, macro, names, install,
+# script or output1m (the workloads of run.sh). The shell is built once
+# more from the same source, optimized as the release is but with symbols
+# and frame pointers, into BUILD/bench/prof. perf (the default when it may
+# sample this user's processes) shows wall-clock time, system calls
+# included; callgrind counts instructions, exactly and the same on every
+# run, and sees no kernel time.
 # Both print the functions that cost most by themselves and with what they
 # call; the raw data stay in BUILD/bench/prof-WORKLOAD.*.
 set -u
@@ -33,7 +34,9 @@ comspec) script=cp_true.txt args=(-mnothing) ;;
 macro) script=loop.txt args=(-mloop.hob) ;;
 names) script=names.txt args=(-mloop.hob) ;;
 install) script=inst_true.txt args=(-mnothing) ;;
-*) die "usage: bench/profile.sh [BUILD] startup|missing|output|comspec|macro|names|install [perf|callgrind]" ;;
+script) script=script.txt args=(-mnothing) ;;
+output1m) script=out1m.txt args=(-mout1m.hob) ;;
+*) die "usage: bench/profile.sh [BUILD] startup|missing|output|comspec|macro|names|install|script|output1m [perf|callgrind]" ;;
 esac
 if [ -z "$TOOL" ]; then
     TOOL=callgrind
