@@ -191,17 +191,21 @@ file-crlf: h
 |old line
 file: in.txt
 |writeln inner
-keys: com sh -c "ulimit -f 0; trap '' XFSZ; HOB_HISTORY=h ${HOB} -mnothing \<in.txt 2>&1 >/dev/null | cat"<enter>
+file: full.sh
+|ulimit -f 0
+|trap '' XFSZ
+|HOB_HISTORY=h ${HOB} -mnothing <in.txt 2>&1 >/dev/null | cat
+keys: com sh full.sh<enter>
 keys: com ls | xargs echo<enter>
 out:
 |HOB version 1.1
 |macro file is nothing
 |
-|hob>com sh -c "ulimit -f 0; trap '' XFSZ; HOB_HISTORY=h ${HOB} -mnothing <in.txt 2>&1 >/dev/null | cat"
+|hob>com sh full.sh
 |hob: can't write history file h: File too large
 |
 |hob>com ls | xargs echo
-|h in.txt
+|full.sh h in.txt
 |
 |hob>
 file-check-crlf: h
