@@ -49,6 +49,16 @@ int take_name(char* from, char* start, const char* stops) {
 // Removes the "%" before position p.
 void unescape(char* p) { std::memmove(p - 1, p, std::strlen(p) + 1); }
 
+// A redirection of handle that could not be undone (no copy of the console
+// to give back) is refused: the prompt would go on into the file.
+bool refused_for_good(int handle) {
+    if (dos::console_restorable(handle)) return false;
+    raise_status(1019);
+    console::con_printf("HOB Error:  '%s' not redirected: no handle left to restore the console\n",
+                        redir_name);
+    return true;
+}
+
 int redirect_output(char* line) {
     char* gt = find_redirection(line, '>');
     if (gt == nullptr) return 0;
@@ -58,6 +68,7 @@ int redirect_output(char* line) {
     }
     bool append = gt[1] == '>';
     int failure = take_name(gt, gt + (append ? 2 : 1), " \t<");
+    if (failure == 0 && refused_for_good(1)) return 1;
     int handle = -1;
     if (failure == 0) {
         failure = dos::open_handle(redir_name, append ? dos::OpenMode::AppendCreate
@@ -88,6 +99,7 @@ int redirect_input(char* line) {
         return 0;
     }
     int failure = take_name(lt, lt + 1, " \t");
+    if (failure == 0 && refused_for_good(0)) return 1;
     int handle = -1;
     if (failure == 0) failure = dos::open_handle(redir_name, dos::OpenMode::Read, &handle);
     if (failure == EINTR) return 1;

@@ -203,16 +203,26 @@ void capture_error(std::string* sink) {
 
 namespace internal {
 
+int private_copy(int fd) {
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    if (copy < 0 && (errno == EINVAL || errno == EMFILE)) copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    return copy;
+}
+
+// Under a low descriptor limit the copies are made in the order of what
+// they are for: the terminal's (the editor's mode), then that of handle 1
+// (output redirection can be undone), then that of handle 0.
 void console_init() {
     flush_output();
     console_fault = false;
-    for (int h = 0; h < 2; ++h) {
-        if (original_fds[h] >= 0) close(original_fds[h]);
-        original_fds[h] = fcntl(h, F_DUPFD_CLOEXEC, 10);
+    for (int& fd : original_fds) {
+        if (fd >= 0) close(fd);
+        fd = -1;
     }
     console_started = true;
     term::install_signal_handlers();
     term::take_over(0);
+    for (int h : {1, 0}) original_fds[h] = private_copy(h);
     screen_fd = -1;
     if (original_fds[1] >= 0 && isatty(original_fds[1])) {
         screen_fd = original_fds[1];

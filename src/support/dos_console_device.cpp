@@ -18,4 +18,8 @@ int return_to_console(int handle) {
     return 0;
 }
 
+bool console_restorable(int handle) {
+    return handle >= 0 && handle <= 1 && internal::original_handle(handle) >= 0;
+}
+
 } // namespace dos

@@ -93,6 +93,10 @@ int open_console(int for_handle, int* handle);
 // that a full descriptor table cannot keep the console away). 0 or a host
 // errno.
 int return_to_console(int handle);
+// True when handle 0 or 1 can be given back to the console after it has
+// been redirected: the layer keeps a copy of the file it had at start (a
+// low descriptor limit can leave none).
+bool console_restorable(int handle);
 int close_handle(int handle);
 // 46h: makes target refer to the same file as handle (output is flushed
 // first). 0 or a host errno.

@@ -31,8 +31,14 @@ void stdin_sync();
 // After a child ran, with the terminal in the shell's mode again: notes the
 // keys typed meanwhile (read in the user's mode).
 void note_keys_typed_during_child();
-// The host file of handle 0 or 1 as it was at start (the "con" device).
+// The host file of handle 0 or 1 as it was at start (the "con" device);
+// -1 when no copy of it could be kept (a descriptor limit too low).
 int original_handle(int handle);
+// A close-on-exec copy of fd that the layer keeps for itself: at 10 or
+// above, leaving the low numbers to the shell's files and redirections,
+// where the descriptor limit allows it, else the lowest free one from 3;
+// -1 when no descriptor is left.
+int private_copy(int fd);
 // Bytes straight to the terminal the program started on (the video BIOS).
 void screen_write(const char* data, size_t size);
 // Puts bytes in front of the read-ahead of handle 0 (keys that arrived

@@ -58,9 +58,6 @@ char peeked[peek_capacity];
 // The private pipe that tee fills (read end, write end), made when first
 // needed; always empty between two looks.
 int peek_pipe[2] = {-1, -1};
-// Descriptors below this are left to the shell's redirections and files,
-// as for the console's own copies.
-constexpr int lowest_private_descriptor = 10;
 
 // A CR was delivered and the byte after it was not there yet.
 bool swallow_lf = false;
@@ -120,7 +117,7 @@ bool open_peek_pipe() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     for (int i = 0; i < 2; ++i) {
-        peek_pipe[i] = fcntl(fds[i], F_DUPFD_CLOEXEC, lowest_private_descriptor);
+        peek_pipe[i] = internal::private_copy(fds[i]);
         close(fds[i]);
     }
     if (peek_pipe[0] >= 0 && peek_pipe[1] >= 0) return true;

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "support/dos_host_io.h"
+#include "support/dos_internal.h"
 
 namespace dos::term {
 namespace {
@@ -269,7 +270,7 @@ bool take_over(int fd) {
     if (!isatty(fd) || tcgetattr(fd, &settings) != 0) return false;
     struct stat st;
     if (fstat(fd, &st) != 0) return false;
-    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    int copy = internal::private_copy(fd);
     if (copy < 0) return false;
     release();
     record_start_dispositions();

@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "harness.h"
 #include "shell_run.h"
@@ -129,6 +131,65 @@ HARD_CASE(limits_ended_redirected_input, 60) {
         int status = sh.wait_exit();
         HARD_CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0, "exit: %s",
                    status_text(status).c_str());
+    }
+    remove_tree(dir);
+}
+
+// Under a descriptor limit of 10 the console's copies are made below 10:
+// the editor has its mode, and the console comes back after every
+// redirection, leaving no descriptor behind. Under a limit that leaves room
+// for the terminal's copy alone, the editor still works, and a redirection
+// that could not be undone is refused with its message: the console stays.
+HARD_CASE(limits_descriptors, 60) {
+    std::string dir = temp_dir();
+    write_file(dir + "/in.txt", "input\n");
+    Terminal t = controlling_terminal();
+    StartSpec spec;
+    spec.args = {"-mnothing"};
+    spec.cwd = dir;
+    spec.descriptors = 10;
+    {
+        Shell sh(spec, &t);
+        sh.wait_idle();
+        HARD_CHECK(!same_state(term_state(t.slave), t.user), "the editor's mode was not set");
+        std::vector<int> fds = open_fds(sh.pid());
+        std::string expected;
+        for (int i = 0; i < 20; ++i) {
+            sh.run_line(format("writeln line %d >>out.txt", i));
+            expected += format("line %d \r\n", i);
+        }
+        size_t from = sh.output().size();
+        sh.run_line("?input A <in.txt");
+        sh.run_line("writeln [%A%]");
+        sh.run_line("writeln abc\x1b[D\x1b[DX");
+        sh.wait_output("[input]\r\n", from);
+        sh.wait_output("\r\naXc\r\n", from);
+        HARD_CHECK(read_file(dir + "/out.txt") == expected, "out.txt: %s",
+                   read_file(dir + "/out.txt").c_str());
+        HARD_CHECK(open_fds(sh.pid()) == fds, "the shell holds %s, not %s",
+                   fd_list(open_fds(sh.pid())).c_str(), fd_list(fds).c_str());
+        sh.type("exit\r");
+        HARD_CHECK(sh.wait_exit() == 0, "exit");
+    }
+    spec.descriptors = 5; // 0, 1, 2, the sync pipe and one more
+    {
+        Shell sh(spec, &t);
+        sh.wait_idle();
+        HARD_CHECK(!same_state(term_state(t.slave), t.user), "the editor's mode was not set");
+        size_t from = sh.output().size();
+        sh.run_line("writeln lost >out2.txt");
+        sh.run_line("writeln abc\x1b[D\x1b[DX");
+        sh.run_line("?input A <in.txt");
+        sh.wait_output("HOB Error:  'out2.txt' not redirected: no handle left to restore the "
+                       "console\r\n",
+                       from);
+        sh.wait_output("\r\naXc\r\n", from);
+        sh.wait_output("HOB Error:  'in.txt' not redirected: no handle left to restore the "
+                       "console\r\n",
+                       from);
+        HARD_CHECK(access((dir + "/out2.txt").c_str(), F_OK) != 0, "out2.txt was made");
+        sh.type("exit\r");
+        HARD_CHECK(sh.wait_exit() == 0, "exit");
     }
     remove_tree(dir);
 }

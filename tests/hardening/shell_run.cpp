@@ -102,6 +102,12 @@ int change_to(const std::string& path) {
         stack.rlim_cur = spec.stack_bytes;
         setrlimit(RLIMIT_STACK, &stack);
     }
+    if (spec.descriptors != 0) {
+        struct rlimit files;
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = spec.descriptors;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     if (spec.one_cpu) {
         cpu_set_t cpus;
         CPU_ZERO(&cpus);

@@ -50,6 +50,7 @@ struct StartSpec {
     bool leader = false;           // a session of its own on a fresh pty
     bool ignore_hangup = false;    // started with SIGHUP ignored (nohup)
     rlim_t stack_bytes = 0;        // RLIMIT_STACK; 0 keeps the driver's
+    rlim_t descriptors = 0;        // RLIMIT_NOFILE; 0 keeps the driver's
     bool one_cpu = false;          // the shell and its children on one CPU
 };
 
