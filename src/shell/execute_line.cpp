@@ -68,11 +68,21 @@ struct Invocation {
     char whole[line_size] = {};
     char* right = nullptr;
     OutputPipe pipe;
+    // The line's redirection waits until its route is known (see prepare).
+    bool redirect_waits = false;
 };
 
 // Where an invocation goes next. Continue: the step done, go on with the
 // following one; Prepare: a computation left a line to prepare again.
 enum class Next { Continue, EndOfLine, Return, Prepare, Macro, CommandProcessor };
+
+// Where the keyword takes the line, as the dispatch finds it: a macro, the
+// shell's own work (a statement, a computation, a built-in command, an
+// installed name, a message), the command processor, or the macro file (a
+// macro there, else the command processor).
+enum class Route { Macro, Own, CommandProcessor, MacroFile };
+
+Next take_route(Invocation& inv, Route route);
 
 void remove_leading_white(char* line) {
     char* p = skip_blanks(line);
@@ -87,16 +97,31 @@ Next prepare(Invocation& inv) {
         if (status_word() != 0) return Next::Return;
         console::con_printf("\n<M>%s\n", inv.line);
     }
+    // A 2> or >& is the command processor's on a line for it and the
+    // shell's on any other: such a line is redirected once its route is
+    // known, before anything of it runs or is said. Its keyword is the same
+    // either way, as every redirection starts at a character that ends one.
+    inv.redirect_waits = false;
     if (find_plain(inv.line, '|') == nullptr && !output_redirected() && !no_redirection()) {
-        if (redirect_line(inv.line) != 0) return Next::EndOfLine;
+        if (redirection_needs_route(inv.line)) {
+            inv.redirect_waits = true;
+        } else if (redirect_line(inv.line, false) != 0) {
+            return Next::EndOfLine;
+        }
     }
-    if (host_path_first(inv.line)) return Next::CommandProcessor;
+    if (host_path_first(inv.line)) {
+        Next next = take_route(inv, Route::CommandProcessor);
+        return next == Next::Continue ? Next::CommandProcessor : next;
+    }
     inv.dot = inv.line[0] == '.';
     if (inv.dot) std::memmove(inv.line, inv.line + 1, std::strlen(inv.line));
     // A first word longer than the keyword store is cut to it; the length
     // test below then refuses it.
     inv.rest = span_copy(inv.line, inv.keyword, keyword_size, keyword_delims);
-    if (inv.keyword[0] == 0) return Next::EndOfLine;
+    if (inv.keyword[0] == 0) {
+        take_route(inv, Route::Own); // nothing runs, but a redirection makes its file
+        return Next::EndOfLine;
+    }
     return Next::Continue;
 }
 
@@ -136,7 +161,7 @@ Next begin_pipe(Invocation& inv) {
         launch::dos_error_tail(failure, " while invoking command.com");
         return Next::Return;
     }
-    if (!output_redirected() && !no_redirection() && redirect_line(inv.line) != 0) {
+    if (!output_redirected() && !no_redirection() && redirect_line(inv.line, false) != 0) {
         return Next::EndOfLine;
     }
     return Next::Continue;
@@ -165,6 +190,48 @@ bool claimed_below(const Invocation& inv) {
     }
     return inv.keyword[0] == '?' || builtin::builtin_lookup(inv.line) != 0 ||
            builtin::installed_lookup(inv.line) != 0;
+}
+
+// The route of a keyword that has reached the dispatch. `com` hands its
+// text to the command processor. At the nesting limit no macro is opened
+// and a keyword the dispatch does not take runs nothing.
+Route route_of(const Invocation& inv) {
+    if (inv.open_macro != nullptr) return Route::Macro;
+    if (kwlookup(inv.line, dos_commands) != 0 || is_statement(inv, "com")) {
+        return Route::CommandProcessor;
+    }
+    if (claimed_below(inv)) return Route::Own;
+    if (inv.dot) return Route::CommandProcessor;
+    return macro::macro_depth() >= macro::max_depth ? Route::Own : Route::MacroFile;
+}
+
+// A redirection that waited for the route is performed by the route's rule.
+Next redirect_by_route(Invocation& inv, bool host_line) {
+    if (!inv.redirect_waits) return Next::Continue;
+    inv.redirect_waits = false;
+    return redirect_line(inv.line, host_line) == 0 ? Next::Continue : Next::EndOfLine;
+}
+
+// The line's route is known: the part before a "|" feeds the pipe when its
+// keyword is the shell's own and writes output, else the whole line is
+// taken again; a waiting redirection is performed. Continue, or where the
+// line goes.
+Next take_route(Invocation& inv, Route route) {
+    switch (route) {
+    case Route::MacroFile: return Next::Continue; // the macro file is still to be asked
+    case Route::CommandProcessor:
+        unsplit(inv);
+        return redirect_by_route(inv, true);
+    case Route::Own:
+        if (inv.right == nullptr || !own_output(inv)) {
+            unsplit(inv); // a macro from the macro file is still looked for
+            return redirect_by_route(inv, false);
+        }
+        break;
+    case Route::Macro: break;
+    }
+    Next next = begin_pipe(inv);
+    return next == Next::Continue ? redirect_by_route(inv, false) : next;
 }
 
 // 'readme.txt /p' becomes 'exttrap .txt readme.txt /p'.
@@ -202,14 +269,22 @@ Next classify(Invocation& inv) {
                                     {directory, sizeof directory}, {name, sizeof name},
                                     {extension, sizeof extension});
     if (form == compute::FsDrive) {
+        if (take_route(inv, Route::Own) != Next::Continue) return Next::EndOfLine;
         dos::Regs r;
         r.fn = 0x0E;
         r.dx = static_cast<uint16_t>(fold_upper(inv.keyword[0]) - 'A') & 0xFF;
         dos::doscall(&r);
         return Next::EndOfLine;
     }
-    if (form == (compute::FsName | compute::FsExtension)) return extension_trap(inv, extension);
+    if (form == (compute::FsName | compute::FsExtension)) {
+        // With the dot the rewritten line goes to the command processor.
+        if (take_route(inv, inv.dot ? Route::CommandProcessor : Route::Own) != Next::Continue) {
+            return Next::EndOfLine;
+        }
+        return extension_trap(inv, extension);
+    }
     if (std::strlen(inv.keyword) > 8) {
+        if (take_route(inv, Route::Own) != Next::Continue) return Next::EndOfLine;
         raise_status(1009);
         console::con_printf("HOB Error:  keyword '%s' too long\n", inv.keyword);
         return Next::EndOfLine;
@@ -237,21 +312,18 @@ Next macro_only(Invocation& inv, char* caller, int code, const char* name) {
 
 Next dispatch(Invocation& inv, char* caller) {
     if (!inv.dot) {
+        // At the nesting limit the lookup refuses with a message; the route
+        // is known without it, and the line's redirection comes first.
+        if (macro::macro_depth() >= macro::max_depth &&
+            redirect_by_route(inv, route_of(inv) == Route::CommandProcessor) != Next::Continue) {
+            return Next::EndOfLine;
+        }
         inv.open_macro = macro::mopen(inv.keyword, nullptr);
         if (inv.open_macro != nullptr) return Next::Macro;
     }
-    if (kwlookup(inv.line, dos_commands) != 0) {
-        unsplit(inv);
-        return Next::CommandProcessor;
-    }
-    if (inv.right != nullptr) {
-        if (own_output(inv)) {
-            Next next = begin_pipe(inv);
-            if (next != Next::Continue) return next;
-        } else if (claimed_below(inv)) {
-            unsplit(inv); // a macro from the macro file is still looked for
-        }
-    }
+    Next next = take_route(inv, route_of(inv));
+    if (next != Next::Continue) return next;
+    if (kwlookup(inv.line, dos_commands) != 0) return Next::CommandProcessor;
     if (is_statement(inv, "com")) {
         char* text = skip_blanks(inv.rest);
         std::memmove(inv.line, text, std::strlen(text) + 1);
@@ -310,8 +382,8 @@ Next dispatch(Invocation& inv, char* caller) {
 
 Next macro_branch(Invocation& inv) {
     if (inv.dot) {
-        unsplit(inv);
-        return Next::CommandProcessor;
+        Next next = take_route(inv, Route::CommandProcessor);
+        return next == Next::Continue ? Next::CommandProcessor : next;
     }
     if (inv.open_macro == nullptr) {
         // At the nesting limit the lookup in memory has refused already;
@@ -323,11 +395,11 @@ Next macro_branch(Invocation& inv) {
         if (inv.open_macro == nullptr) {
             // Control-C broke the search: the line ends with the break.
             if (macro::macro_file_broken()) return Next::EndOfLine;
-            unsplit(inv);
-            return Next::CommandProcessor;
+            Next next = take_route(inv, Route::CommandProcessor);
+            return next == Next::Continue ? Next::CommandProcessor : next;
         }
     }
-    Next next = begin_pipe(inv);
+    Next next = take_route(inv, Route::Macro);
     if (next != Next::Continue) {
         macro::mclose(inv.open_macro);
         inv.open_macro = nullptr;

@@ -71,9 +71,9 @@ char* find_plain(char* line, char* from, char c) {
     return const_cast<char*>(find_plain(static_cast<const char*>(line), from, c));
 }
 
-char* find_redirection(char* line, char c) {
+char* find_redirection(char* line, char c, bool host_line) {
     char* p = find_plain(line, line, c);
-    while (p != nullptr && for_command_processor(line, p)) {
+    while (host_line && p != nullptr && for_command_processor(line, p)) {
         // Step over the whole operator: 2>>err, 2>&1.
         char* next = p + 1;
         if (*next == c) ++next;
@@ -81,6 +81,14 @@ char* find_redirection(char* line, char c) {
         p = find_plain(line, next, c);
     }
     return p;
+}
+
+bool redirection_needs_route(const char* line) {
+    for (char c : {'>', '<'}) {
+        const char* p = find_plain(line, line, c);
+        if (p != nullptr && for_command_processor(line, p)) return true;
+    }
+    return false;
 }
 
 bool host_path_first(const char* line) {

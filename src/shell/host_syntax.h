@@ -2,8 +2,10 @@
 //
 // Inside a pair of quotes that opens at the start of a word (or right after
 // "=") and closes at the end of one, "{", ">", "<" and "|" are plain
-// characters. A ">" or "<" right after a word of digits or next to "&"
-// (2>err, 2>&1, &>log, <&3) is the command processor's. A line whose first
+// characters. On a line that goes to the command processor, a ">" or "<"
+// right after a word of digits or next to "&" (2>err, 2>&1, &>log, <&3) is
+// the command processor's; a line the shell runs itself keeps its own
+// reading (writeln a 2>x writes "a 2" into x). A line whose first
 // word names an existing host file from "/", "./", "../" or "~/" goes to the
 // command processor. An apostrophe inside a word (it's) is never a quote.
 #pragma once
@@ -19,8 +21,14 @@ inline char* find_plain(char* line, char c) {
 }
 
 // The first ">" (c '>') or "<" (c '<') of line that the shell performs
-// itself: outside quote pairs and not the command processor's, or nullptr.
-char* find_redirection(char* line, char c);
+// itself: outside quote pairs, and, when the line goes to the command
+// processor (host_line), not the command processor's own; or nullptr.
+char* find_redirection(char* line, char c, bool host_line);
+
+// True when the shell's redirection of line depends on where the line goes:
+// its first ">" or first "<" outside quote pairs is one the command
+// processor would take.
+bool redirection_needs_route(const char* line);
 
 // True when the first word of line (up to a blank or tab) names an existing
 // host file by a path beginning with "/", "./", "../" or "~/" ("~" is the

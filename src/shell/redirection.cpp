@@ -1,8 +1,8 @@
 // The shell's own redirection: ">" and ">>" on handle 1, "<" on handle 0,
 // performed around any command and undone at the execution level that made
 // it. "%>" and "%<" escape the first ">" or "<" of a line that the shell
-// would perform; those in quote pairs and the command processor's own (2>,
-// >&) are no redirection of the shell's.
+// would perform; those in quote pairs, and on a line for the command
+// processor its own (2>, >&), are no redirection of the shell's.
 #include "shell/redirection.h"
 
 #include <cerrno>
@@ -59,8 +59,8 @@ bool refused_for_good(int handle) {
     return true;
 }
 
-int redirect_output(char* line) {
-    char* gt = find_redirection(line, '>');
+int redirect_output(char* line, bool host_line) {
+    char* gt = find_redirection(line, '>', host_line);
     if (gt == nullptr) return 0;
     if (gt > line && gt[-1] == '%') {
         unescape(gt);
@@ -91,8 +91,8 @@ int redirect_output(char* line) {
     return 0;
 }
 
-int redirect_input(char* line) {
-    char* lt = find_redirection(line, '<');
+int redirect_input(char* line, bool host_line) {
+    char* lt = find_redirection(line, '<', host_line);
     if (lt == nullptr) return 0;
     if (lt > line && lt[-1] == '%') {
         unescape(lt);
@@ -129,9 +129,9 @@ void back_to_console(int handle_number) {
 
 } // namespace
 
-int redirect_line(char* line) {
-    if (redirect_output(line) != 0) return 1;
-    if (in_redir_level == 0 && redirect_input(line) != 0) return 1;
+int redirect_line(char* line, bool host_line) {
+    if (redirect_output(line, host_line) != 0) return 1;
+    if (in_redir_level == 0 && redirect_input(line, host_line) != 0) return 1;
     return 0;
 }
 

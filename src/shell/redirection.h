@@ -4,8 +4,9 @@
 namespace shell {
 
 // Performs and removes the redirections of line; 0, or non-zero when an
-// open failed (message and code 1010 or 1011 already given).
-int redirect_line(char* line);
+// open failed (message and code 1010 or 1011 already given). host_line:
+// the line goes to the command processor, which takes its own 2> and >&.
+int redirect_line(char* line, bool host_line);
 // Gives handles 1 and 0 back to the console when this level or an inner one
 // redirected them.
 void restore_console();

@@ -1,7 +1,7 @@
 // The host command-line rule: which "{", "|", ">" and "<" are the shell's
 // (quote pairs that open at the start of a word and close at the end of
-// one; an apostrophe inside a word; the command processor's 2>, >&, &>),
-// and cd's one quoted name rebuilt from the split words.
+// one; an apostrophe inside a word; the command processor's 2>, >&, &> on
+// a line for it), and cd's one quoted name rebuilt from the split words.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,32 +43,46 @@ TEST(HostSyntax, QuotePairsMakeCharactersPlain) {
     }
 }
 
-TEST(HostSyntax, RedirectionsOfTheCommandProcessorAreSkipped) {
-    const Case cases[] = {
-        {"dir >x", '>', 4},
-        {"ls 2>/dev/null", '>', -1},
-        {"ls 2>/dev/null >x", '>', 15},
-        {"ls 2>>err >>out", '>', 10},
-        {"sh x >log 2>&1", '>', 5},
-        {"sh x 2>&1", '>', -1},
-        {"sh x >&2", '>', -1},
-        {"sh x &>log", '>', -1},
-        {"write a2>x", '>', 8}, // digits that are no word of their own
-        {"write 10>5", '>', -1},
-        {"grep \"a>b\" f", '>', -1},
-        {"grep a\"b>c\" f", '>', 8}, // a quote inside a word is no pair
-        {"echo 'a >b", '>', 8},
-        {"echo \"a\" >b\"", '>', 9},
-        {"'{x}'>out", '>', 5},
-        {"write a%>b", '>', 8}, // the escape is the redirection step's
-        {"sort 0<in", '<', -1},
-        {"sort <&3", '<', -1},
-        {"sort \"<\" <in", '<', 9},
+TEST(HostSyntax, RedirectionsOfTheCommandProcessorAreSkippedOnItsLines) {
+    struct RouteCase {
+        const char* line;
+        char c;
+        int host; // the offset found on a line for the command processor
+        int own;  // on a line the shell runs itself
     };
-    for (const Case& c : cases) {
+    const RouteCase cases[] = {
+        {"dir >x", '>', 4, 4},
+        {"ls 2>/dev/null", '>', -1, 4},
+        {"ls 2>/dev/null >x", '>', 15, 4},
+        {"ls 2>>err >>out", '>', 10, 4},
+        {"sh x >log 2>&1", '>', 5, 5},
+        {"sh x 2>&1", '>', -1, 6},
+        {"sh x >&2", '>', -1, 5},
+        {"sh x &>log", '>', -1, 6},
+        {"write a2>x", '>', 8, 8}, // digits that are no word of their own
+        {"write 10>5", '>', -1, 8},
+        {"grep \"a>b\" f", '>', -1, -1}, // quote pairs hold on every line
+        {"grep a\"b>c\" f", '>', 8, 8},  // a quote inside a word is no pair
+        {"echo 'a >b", '>', 8, 8},
+        {"echo \"a\" >b\"", '>', 9, 9},
+        {"'{x}'>out", '>', 5, 5},
+        {"write a%>b", '>', 8, 8}, // the escape is the redirection step's
+        {"sort 0<in", '<', -1, 6},
+        {"sort <&3", '<', -1, 5},
+        {"sort \"<\" <in", '<', 9, 9},
+    };
+    for (const RouteCase& c : cases) {
         std::string text = c.line;
-        EXPECT_EQ(offset(text.data(), shell::find_redirection(text.data(), c.c)), c.expected)
+        EXPECT_EQ(offset(text.data(), shell::find_redirection(text.data(), c.c, true)), c.host)
             << c.line;
+        EXPECT_EQ(offset(text.data(), shell::find_redirection(text.data(), c.c, false)), c.own)
+            << c.line;
+        // Only where the first of them differs does the route decide.
+        bool differs = shell::find_redirection(text.data(), '>', true) !=
+                           shell::find_redirection(text.data(), '>', false) ||
+                       shell::find_redirection(text.data(), '<', true) !=
+                           shell::find_redirection(text.data(), '<', false);
+        EXPECT_EQ(shell::redirection_needs_route(c.line), differs) << c.line;
     }
 }
 

@@ -107,11 +107,12 @@ class Redirection : public ::testing::Test {
         if (fstat(handle, &a) != 0 || stat((dir_ + "/" + name).c_str(), &b) != 0) return false;
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     }
-    // Runs redirect_line over text and returns the line it left.
+    // Runs redirect_line over text, a line the shell runs itself, and
+    // returns the line it left.
     static std::string redirect(const char* text, int* result = nullptr) {
         char line[shell::line_size];
         shell::copy_bounded(line, sizeof line, text);
-        int r = shell::redirect_line(line);
+        int r = shell::redirect_line(line, false);
         if (result) *result = r;
         return line;
     }

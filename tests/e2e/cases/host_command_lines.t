@@ -1,7 +1,7 @@
 # Linux command lines typed as they are: quote pairs keep "{", ">", "<" and
 # "|" for the command processor, a ">" or "<" with a digit or "&" attached is
-# the command processor's, a host path as the first word runs, and cd takes
-# one quoted name.
+# the command processor's on a line for it, a host path as the first word
+# runs, and cd takes one quoted name.
 
 #### inside a quote pair the comment and redirection characters are plain
 args: -mnothing
@@ -90,6 +90,79 @@ file-check: out.txt
 |appended
 file-check: both.txt
 |both
+file-absent: 2
+
+#### a line the shell runs itself keeps its own reading of 2>
+# The 2 stays text or an argument and >name is redirected, whatever runs
+# the line: a statement, a macro in memory or from the macro file, a
+# computation, a built-in command, an installed name, a refusal. com hands
+# its line to the command processor, which takes 2> itself, as it does for
+# a keyword the macro file does not hold.
+args: -mmacros.hob
+env: COMSPEC=/bin/sh
+file: macros.hob
+|\x01both
+|writeln %1 %2
+|\x01hobinit
+keys: writeln a 2>two.txt<enter>
+keys: def m writeln %1 %2<enter>
+keys: m x 2>mem.txt<enter>
+keys: both y 2>file.txt<enter>
+keys: ?exist two.txt writeln b 2>comp.txt<enter>
+keys: showm 2>showm.txt<enter>
+keys: install ec /bin/echo<enter>
+keys: ec hi 2>inst.txt<enter>
+keys: abcdefghij 2>long.txt<enter>
+keys: com sh -c "echo to-err >&2" 2>com.txt<enter>
+keys: sh -c "echo not-a-macro >&2" 2>host.txt<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is macros.hob
+|
+|hob>writeln a 2>two.txt
+|
+|hob>def m writeln %1 %2
+|
+|hob>m x 2>mem.txt
+|
+|hob>both y 2>file.txt
+|
+|hob>?exist two.txt writeln b 2>comp.txt
+|
+|hob>showm 2>showm.txt
+|
+|hob>install ec /bin/echo
+|
+|hob>ec hi 2>inst.txt
+|
+|hob>abcdefghij 2>long.txt
+|
+|hob>com sh -c "echo to-err >&2" 2>com.txt
+|
+|hob>sh -c "echo not-a-macro >&2" 2>host.txt
+|
+|hob>exit
+exit: 0
+file-check-crlf: two.txt
+|a 2
+file-check-crlf: mem.txt
+|x 2
+file-check-crlf: file.txt
+|y 2
+file-check-crlf: comp.txt
+|b 2
+file-check-crlf: showm.txt
+|hob:  undefined macro '2'
+|
+file-check: inst.txt
+|hi 2
+file-check-crlf: long.txt
+|HOB Error:  keyword 'abcdefghij' too long
+file-check: com.txt
+|to-err
+file-check: host.txt
+|not-a-macro
 file-absent: 2
 
 #### a host path as the first word goes to the command processor
