@@ -203,7 +203,14 @@ void offer_shell_name(Completion& result, std::string_view lead, std::string_vie
     add_candidate(result, std::string(name), text, false);
 }
 
-void offer_programs(Completion& result, std::string_view lead, std::string_view typed) {
+// A keyword longer than 8 characters is refused: as the line's first word a
+// program whose name begins with one is not offered (after com or | it is).
+bool fits_as_keyword(std::string_view name) {
+    return name.substr(0, name.find_first_of(shell::keyword_delims)).size() <= 8;
+}
+
+void offer_programs(Completion& result, std::string_view lead, std::string_view typed,
+                    bool first_word) {
     const char* path = names::env_lookup("PATH");
     if (path == nullptr) return;
     std::string_view rest = path;
@@ -221,6 +228,7 @@ void offer_programs(Completion& result, std::string_view lead, std::string_view 
             for (const dos::DirEntry& entry : entries) {
                 // A program is a first word as it is: no name that needs quotes.
                 if (!entry.executable || quote_for(entry.name) != 0) continue;
+                if (first_word && !fits_as_keyword(entry.name)) continue;
                 add_candidate(result, entry.name, std::string(lead) + entry.name, false);
             }
         }
@@ -258,7 +266,7 @@ void offer_commands(Completion& result, const Word& word) {
         for (int i = 0; const char* name = compute::computation_name(i); ++i)
             offer_shell_name(result, lead, typed, mark + name);
     }
-    offer_programs(result, lead, typed);
+    offer_programs(result, lead, typed, true);
 }
 
 // ---- Files ----
@@ -380,7 +388,7 @@ Completion find_completions(std::string_view line, size_t cursor, CompleteFor pu
         offer_commands(result, word);
         break;
     case WordKind::Program:
-        offer_programs(result, "", word.text);
+        offer_programs(result, "", word.text, false);
         break;
     case WordKind::File:
         offer_files(result, word);

@@ -38,13 +38,29 @@ class Completing : public ::testing::Test {
         for (const char* dir : {"src", "docs", "My Documents", "bin/zqdir", "home", "DDrive",
                                 "UPPER", "Abc", "docs/odd"})
             fs::create_directories(root / dir);
-        for (const char* file :
-             {"src/main.c", "src/make.txt", "src/Readme", "my file.txt", "notes.TXT", ".hidden",
-              "bin/zqtool", "bin/zqdata", "home/profile.txt", "DDrive/report.doc", "UPPER/FILE.TXT",
-              "aBc", "docs/odd/price$5.txt", "docs/odd/it's.txt", "docs/odd/a;b", "docs/odd/both'$",
-              "docs/odd/note{1}", "home/spaced name.txt"})
+        for (const char* file : {"src/main.c",
+                                 "src/make.txt",
+                                 "src/Readme",
+                                 "my file.txt",
+                                 "notes.TXT",
+                                 ".hidden",
+                                 "bin/zqtool",
+                                 "bin/zqdata",
+                                 "bin/zqlongprogram",
+                                 "bin/zq-get",
+                                 "home/profile.txt",
+                                 "DDrive/report.doc",
+                                 "UPPER/FILE.TXT",
+                                 "aBc",
+                                 "docs/odd/price$5.txt",
+                                 "docs/odd/it's.txt",
+                                 "docs/odd/a;b",
+                                 "docs/odd/both'$",
+                                 "docs/odd/note{1}",
+                                 "home/spaced name.txt"})
             std::ofstream(root / file) << "x";
-        fs::permissions(root / "bin/zqtool", fs::perms(0755));
+        for (const char* program : {"bin/zqtool", "bin/zqlongprogram", "bin/zq-get"})
+            fs::permissions(root / program, fs::perms(0755));
         fs::permissions(root / "bin/zqdata", fs::perms(0644));
         std::ofstream(root / "tools.hob") << "\x01tidyup\nwriteln tidy\n\x01\nzsweep\ncls\n"
                                           << "\x01too long name\n\x01waytoolongname\n";
@@ -128,16 +144,19 @@ TEST_F(Completing, FirstWordNamesEveryKindOfCommand) {
         {"zs", "zsweep "},    // ... and on the line after a bare header
         {"ze", "zed "},       // an installed name
         {"ren", "ren "},      // a DOS command name
-        {"zq", "zqtool "},    // a program on PATH (not the data file, not the directory)
+        {"zqt", "zqtool "},   // a program on PATH
         {"EX", "EXIT "},      // shell names complete in the capitals typed
         {"Gre", "Greet "},
         {".gr", ".gr"}, // a "." line skips the macros in memory
         {".tid", ".tidyup "},
-        {"ti", "ti"},                  // tidyup and the DOS command time
-        {"dir | zq", "dir | zqtool "}, // after a pipe: a command again
-        {"com zq", "com zqtool "},     // after com: a program
+        {"ti", "ti"},                          // tidyup and the DOS command time
+        {"dir | zql", "dir | zqlongprogram "}, // after a pipe: a command again
+        {"com zql", "com zqlongprogram "},     // after com: a program
     });
     EXPECT_EQ(texts("wr"), "write writeln writeni");
+    // Not the data file nor the directory; not a name whose keyword would be
+    // longer than 8 characters (a keyword ends at "-").
+    EXPECT_EQ(texts("zq"), "zq-get zqtool");
     EXPECT_EQ(texts("ZQ"), "") << "programs are host names: their case is theirs";
     EXPECT_EQ(texts("too"), "") << "names a line cannot call are not offered";
     EXPECT_EQ(texts("way"), "");
