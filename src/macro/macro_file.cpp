@@ -15,11 +15,13 @@
 #include "console/con_output.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
+#include "support/dos_regs.h"
 
 namespace macro {
 namespace {
 
 constexpr char header_mark = 0x01;
+constexpr size_t poll_bytes = 64 * 1024;
 
 // Next line (or piece of a line) into buffer; its real length, which counts
 // NUL bytes too, or -1 at the end of the file.
@@ -40,11 +42,12 @@ bool name_matches(char* line, int length, const char* name) {
     return shell::same_folded(line, name) != 0;
 }
 
-// Finds the header of name; false at the end of the file.
-bool find_header(dos::TextFile* file, const char* name, char* buffer, int limit) {
+// Finds the header of name; false at the end of the file, or when a break
+// ended the search.
+bool find_header(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPoll& poll) {
     for (;;) {
         int length = read_line(file, buffer, limit);
-        if (length < 0) return false;
+        if (length < 0 || poll.read(static_cast<size_t>(length) + 1)) return false;
         if (buffer[0] != header_mark) continue;
         if (buffer[1] == '\n') {
             length = read_line(file, buffer, limit);
@@ -58,11 +61,12 @@ bool find_header(dos::TextFile* file, const char* name, char* buffer, int limit)
 }
 
 // Reads and drops the rest of a line whose first piece has been taken.
-void drop_rest_of_line(dos::TextFile* file) {
+void drop_rest_of_line(dos::TextFile* file, ReadPoll& poll) {
     char scratch[128];
     for (;;) {
         int length = read_line(file, scratch, sizeof scratch);
         if (length <= 0 || scratch[length - 1] == '\n') return;
+        if (poll.read(static_cast<size_t>(length))) return;
     }
 }
 
@@ -71,13 +75,13 @@ void drop_rest_of_line(dos::TextFile* file) {
 // feed, and the rest of the line in the file is dropped too, also when the
 // line is longer than the piece just read, so that no tail of a comment is
 // ever taken for a command. Returns the length the line keeps.
-int cut_line(dos::TextFile* file, char* line, int length) {
+int cut_line(dos::TextFile* file, char* line, int length, ReadPoll& poll) {
     for (int i = 0; i < length; ++i) {
         if (line[i] == '{' || line[i] == 0) {
             bool whole = line[length - 1] == '\n';
             line[i] = '\n';
             line[i + 1] = 0;
-            if (!whole) drop_rest_of_line(file);
+            if (!whole) drop_rest_of_line(file, poll);
             return i + 1;
         }
     }
@@ -86,8 +90,33 @@ int cut_line(dos::TextFile* file, char* line, int length) {
 
 } // namespace
 
+ReadPoll::ReadPoll() : status_at_start_(shell::status_word()) {}
+
+bool ReadPoll::read(size_t bytes) {
+    if (stopped_) return true;
+    since_poll_ += bytes;
+    if (since_poll_ < poll_bytes) return false;
+    since_poll_ = 0;
+    dos::Regs r;
+    r.fn = 0x0B;
+    dos::doscall(&r);
+    uint16_t fresh = static_cast<uint16_t>(shell::status_word() & ~status_at_start_);
+    stopped_ = (fresh & (shell::ST_BREAK | shell::ST_TERMINATE)) != 0;
+    return stopped_;
+}
+
 int mload(dos::TextFile* file, const char* name, char* buffer, int limit) {
-    if (limit < 2 || !find_header(file, name, buffer, limit)) return 0;
+    ReadPoll poll;
+    return mload(file, name, buffer, limit, poll);
+}
+
+int mload(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPoll& poll) {
+    if (limit < 2 || !find_header(file, name, buffer, limit, poll)) return 0;
+    return mload_body(file, name, buffer, limit, poll);
+}
+
+int mload_body(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPoll& poll) {
+    if (limit < 2) return 0;
     char* p = buffer;
     int room = limit;
     for (;;) {
@@ -96,7 +125,8 @@ int mload(dos::TextFile* file, const char* name, char* buffer, int limit) {
             *p = 0;
             return static_cast<int>(p - buffer) + 1;
         }
-        length = cut_line(file, p, length);
+        length = cut_line(file, p, length, poll);
+        if (poll.stopped()) return 0;
         p += length;
         room -= length;
         if (room < 2) break;

@@ -20,6 +20,7 @@
 
 #include "console/con_output.h"
 #include "macro/macro_file.h"
+#include "macro/macro_index.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "support/dos_files.h"
@@ -120,8 +121,9 @@ MacroRecord* load_from_file(const char* name, const char* file, const char* show
         console::con_printf("\nHOB Error: can't open macro file %s\n", shown);
         return nullptr;
     }
-    int size = mload(text, name, macro_buffer, static_cast<int>(buffer_size));
-    file_broken = dos::text_close(text) == EINTR;
+    ReadPoll poll;
+    int size = mfind(text, name, macro_buffer, static_cast<int>(buffer_size), poll);
+    file_broken = dos::text_close(text) == EINTR || poll.stopped();
     if (size == 0 || file_broken) return nullptr;
     return mcreate(name, static_cast<uint16_t>(size), macro_buffer);
 }
@@ -295,6 +297,7 @@ void macro_reset() {
     }
     list_tail = nullptr;
     clear_slots();
+    mindex_reset();
     depth = 0;
     open_counter = 0;
     file_broken = false;

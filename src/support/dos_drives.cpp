@@ -331,7 +331,7 @@ bool host_absolute(const char* name) { return name != nullptr && name[0] == '/';
 
 const std::string host_root = "/";
 
-int translate_path(const char* name, std::string& host_path) {
+int translate_path(const char* name, std::string& host_path, bool find_case) {
     ensure_drives();
     int drive = 0;
     Components parts;
@@ -341,7 +341,7 @@ int translate_path(const char* name, std::string& host_path) {
             host_path = device;
             return 0;
         }
-        resolve_case(host_root, parts);
+        if (find_case) resolve_case(host_root, parts);
         host_path = host_path_of(host_root, parts);
         return 0;
     }
@@ -352,7 +352,7 @@ int translate_path(const char* name, std::string& host_path) {
         return 0;
     }
     std::string base = from_here ? std::string(".") : host_base(drive, parts);
-    resolve_case(base, parts);
+    if (find_case) resolve_case(base, parts);
     host_path = host_path_of(base, parts);
     return 0;
 }

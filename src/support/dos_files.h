@@ -44,7 +44,9 @@ int dos_error_from_host(int host_errno);
 // Translates a DOS-style or host file name to a host path. Returns 0, or a
 // DOS error code: 15 for a drive that is not mapped, 3 for an empty name
 // (nothing, or a drive alone).
-int translate_path(const char* name, std::string& host_path);
+// find_case false leaves out the search for components that differ in
+// letter case (the exact name, for a first try).
+int translate_path(const char* name, std::string& host_path, bool find_case = true);
 
 // 60h: name as a full DOS name, drive and directories from the root, so
 // that it no longer depends on the current drive or directory; a host path
@@ -131,6 +133,32 @@ int text_write(TextFile* file, const char* data, size_t size);
 // EINTR for a file read whose end control-C made.
 int text_close(TextFile* file);
 
+// What tells one state of a file from another: which file it is (device and
+// inode), its size, and its modification and change times to the
+// nanosecond. A file system stamps times from a clock that ticks coarsely,
+// so two changes close together can get the same times: settled says that
+// the times are old enough for any later change of the file to get others.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modified_ns = 0;
+    int64_t changed_ns = 0;
+    bool regular = false; // a regular file (not a pipe or a device)
+    bool settled = false;
+};
+// The stamp of an open file, as it was when it was opened; 0, or a host
+// errno.
+int text_stamp(TextFile* file, FileStamp* stamp);
+// True when a and b are the same file in the same state (settled aside).
+bool same_stamp(const FileStamp& a, const FileStamp& b);
+// Reads up to size bytes as they are in the file (no text-mode rules) from
+// where reading stands; the count, 0 at the end, -1 on a read error.
+long text_read_raw(TextFile* file, char* buffer, size_t size);
+// Moves a file opened for reading to byte offset; text-mode reading starts
+// afresh there. 0, or a host errno.
+int text_seek(TextFile* file, uint64_t offset);
+
 // ---- Test seams ---------------------------------------------------------
 // Maps the drives afresh: C: to the host directory c_root (nullptr: "/"),
 // current, with the host working directory as its current directory when
@@ -145,5 +173,9 @@ void drives_reset(const char* c_root, const char* more);
 // directory could not be had, when it could not (start-up, after the
 // banner).
 void report_start_directory();
+// How old a file's times must be to count as settled (default 100 ms for
+// times with nanoseconds, 2 s for a file system that keeps whole seconds);
+// a negative value restores the default.
+void set_settle_time_ms(long ms);
 
 } // namespace dos

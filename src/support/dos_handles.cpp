@@ -59,20 +59,34 @@ namespace internal {
 // directory is refused, as DOS refuses to open one. The output held so far
 // is written first. An open that waits (a FIFO with nobody at the other
 // end) is abandoned at control-C: the break is delivered, as inside any
-// other DOS service, and the open reports EINTR. 0 or a host errno.
-int open_host_file(const char* name, int flags, int* fd) {
+// other DOS service, and the open reports EINTR. The file's status at the
+// open goes to *status when it is given. 0 or a host errno.
+int open_host_file(const char* name, int flags, int* fd, struct stat* status) {
     if (fault_hit(Fault::Open)) return injected_open_error;
     flush_output(); // an open may wait (a FIFO): what was written is seen first
     std::string host;
-    if (int error = translate_path(name, host)) return untranslatable_name(error);
-    int opened = host::open(host.c_str(), flags, host::Wait::Breakable);
+    int opened = -1;
+    // A file opened for reading is tried by its exact name first: only when
+    // that is not there does the search for another letter case begin,
+    // which would otherwise look at the name once more before every open.
+    bool exact_first = (flags & (O_WRONLY | O_RDWR | O_CREAT)) == 0;
+    bool tried = false;
+    if (exact_first && translate_path(name, host, false) == 0) {
+        opened = host::open(host.c_str(), flags, host::Wait::Breakable);
+        tried = opened >= 0 || (errno != ENOENT && errno != ENOTDIR);
+    }
+    if (!tried) {
+        if (int error = translate_path(name, host)) return untranslatable_name(error);
+        opened = host::open(host.c_str(), flags, host::Wait::Breakable);
+    }
     if (opened < 0 && errno == EINTR) {
         deliver_pending_break();
         return EINTR;
     }
     if (opened < 0) return errno;
-    struct stat status;
-    if (::fstat(opened, &status) == 0 && S_ISDIR(status.st_mode)) {
+    struct stat own;
+    if (status == nullptr) status = &own;
+    if (::fstat(opened, status) == 0 && S_ISDIR(status->st_mode)) {
         ::close(opened);
         return EISDIR;
     }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+struct stat;
+
 namespace dos::internal {
 
 // Opens the translated name with the host open flags (close-on-exec added,
@@ -11,7 +13,8 @@ namespace dos::internal {
 // a directory with EISDIR. Returns 0 and the descriptor, or a host errno
 // (EMFILE for an injected fault, ENXIO for a drive that is not mapped,
 // ENOENT for an empty name).
-int open_host_file(const char* name, int flags, int* fd);
+// The file's status at the open goes to *status when it is given.
+int open_host_file(const char* name, int flags, int* fd, struct stat* status = nullptr);
 
 // Writes as much of data as the descriptor takes: a short write is
 // continued, an interrupted one retried (the host wrapper), a descriptor

@@ -8,8 +8,11 @@
 // write that a signal interrupts (EINTR) for the end of the file or a lost
 // write, which would cut a macro short or drop saved history lines.
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/dos_files.h"
@@ -24,6 +27,12 @@ namespace {
 constexpr int control_z = 0x1A;
 constexpr size_t text_buffer_size = 4096;
 
+// The file systems' clocks tick every few milliseconds at most; some keep
+// whole seconds, FAT even two.
+constexpr long default_settle_ms = 100;
+constexpr long whole_second_settle_ms = 2000;
+long settle_ms = -1; // -1: the defaults
+
 } // namespace
 
 struct TextFile {
@@ -36,6 +45,7 @@ struct TextFile {
     char buffer[text_buffer_size];
     size_t next = 0; // reading: the next byte of buffer
     size_t used = 0; // bytes in buffer (read ahead, or waiting to be written)
+    struct stat status = {}; // at the open
 };
 
 namespace {
@@ -87,7 +97,8 @@ void put_byte(TextFile* file, char ch) {
 TextFile* text_open(const char* name, bool for_writing) {
     int flags = for_writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
     int fd = -1;
-    if (int error = internal::open_host_file(name, flags, &fd)) {
+    struct stat status;
+    if (int error = internal::open_host_file(name, flags, &fd, &status)) {
         errno = error;
         return nullptr;
     }
@@ -99,6 +110,7 @@ TextFile* text_open(const char* name, bool for_writing) {
     }
     file->fd = fd;
     file->for_writing = for_writing;
+    file->status = status;
     return file;
 }
 
@@ -151,6 +163,78 @@ int text_close(TextFile* file) {
     if (::close(file->fd) != 0 && result == 0 && errno != EINTR) result = errno;
     delete file;
     return result;
+}
+
+} // namespace dos
+
+namespace dos {
+namespace {
+
+int64_t nanoseconds(const struct timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+// The status the open took: a lookup that compares stamps costs no call.
+int text_stamp(TextFile* file, FileStamp* stamp) {
+    if (!file || !stamp) return EBADF;
+    const struct stat& status = file->status;
+    stamp->device = static_cast<uint64_t>(status.st_dev);
+    stamp->inode = static_cast<uint64_t>(status.st_ino);
+    stamp->size = static_cast<uint64_t>(status.st_size);
+#ifdef __APPLE__
+    stamp->modified_ns = nanoseconds(status.st_mtimespec);
+    stamp->changed_ns = nanoseconds(status.st_ctimespec);
+#else
+    stamp->modified_ns = nanoseconds(status.st_mtim);
+    stamp->changed_ns = nanoseconds(status.st_ctim);
+#endif
+    stamp->regular = S_ISREG(status.st_mode);
+    // Settled when both times lie far enough behind the clock now: a change
+    // made from now on is stamped later than the tick they belong to.
+    long margin = settle_ms;
+    if (margin < 0) {
+        bool whole_seconds =
+            stamp->modified_ns % 1000000000 == 0 && stamp->changed_ns % 1000000000 == 0;
+        margin = whole_seconds ? whole_second_settle_ms : default_settle_ms;
+    }
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    int64_t latest = stamp->modified_ns > stamp->changed_ns ? stamp->modified_ns : stamp->changed_ns;
+    stamp->settled = nanoseconds(now) - latest >= static_cast<int64_t>(margin) * 1000000;
+    return 0;
+}
+
+bool same_stamp(const FileStamp& a, const FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified_ns == b.modified_ns && a.changed_ns == b.changed_ns &&
+           a.regular == b.regular;
+}
+
+long text_read_raw(TextFile* file, char* buffer, size_t size) {
+    if (!file || file->for_writing) return -1;
+    if (file->next < file->used) {
+        size_t n = file->used - file->next;
+        if (n > size) n = size;
+        std::memcpy(buffer, file->buffer + file->next, n);
+        file->next += n;
+        return static_cast<long>(n);
+    }
+    return host::read(file->fd, buffer, size);
+}
+
+int text_seek(TextFile* file, uint64_t offset) {
+    if (!file || file->for_writing) return EBADF;
+    if (::lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    file->next = 0;
+    file->used = 0;
+    file->ended = false;
+    return 0;
+}
+
+void set_settle_time_ms(long ms) {
+    settle_ms = ms < 0 ? -1 : ms;
 }
 
 } // namespace dos

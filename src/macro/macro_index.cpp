@@ -1,0 +1,411 @@
+// The macro file index: the headers of one state of one macro file, found
+// by scanning the file in blocks, and a hash of their folded names.
+//
+// The scan keeps the reader's rules without reading line by line. While the
+// reader searches, it takes the text in pieces of at most 999 characters
+// (a CR before a LF dropped, the text ended at the first control-Z), so the
+// pieces of a line start at the line's start and every 999 characters after
+// it, the CR of a line's final CR LF counting as nothing. A header is a piece
+// that begins with 01h; the scan finds the 01h bytes with memchr, keeps the
+// start of the line each lies in, and takes one for a header only where a
+// piece starts. A header that is 01h alone on its line has its name on the
+// next piece, which is then no header itself. The first header of a name
+// wins; names of more than 8 characters, or holding a NUL, are never looked
+// for, and are not kept.
+//
+// The records and the hash come from the C library, outside the heap seams
+// that count the shell's own records; without memory for them the plain
+// reader does the lookup.
+#include "macro/macro_index.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "macro/macro_file.h"
+#include "macro/macro_store.h"
+#include "shell/keyword.h"
+
+namespace macro {
+namespace {
+
+constexpr char header_mark = 0x01;
+constexpr char control_z = 0x1A;
+// The reader's pieces while it searches: its buffer less the terminator.
+constexpr size_t piece_max = buffer_size - 1;
+constexpr size_t block_size = 64 * 1024;
+// What a header needs in the block: its piece and its name's, each at most
+// 999 characters and a CR before the LF, and the byte looked at after a CR.
+constexpr size_t header_reach = 2 * (piece_max + 1) + 1;
+static_assert(block_size > 2 * header_reach);
+
+// A name of up to 8 characters, A-Z folded, packed into a number: names
+// holding a NUL are never kept, so the zeros that pad it are no part of it.
+using Key = uint64_t;
+static_assert(name_size - 1 == sizeof(Key));
+
+Key key_of(const char* name, size_t length) {
+    char folded[sizeof(Key)] = {};
+    for (size_t i = 0; i < length; ++i) folded[i] = shell::fold_lower(name[i]);
+    Key key;
+    std::memcpy(&key, folded, sizeof key);
+    return key;
+}
+
+constexpr uint64_t first_flag = uint64_t{1} << 63;
+
+struct Entry {
+    Key key;
+    uint64_t body;                // the offset of its body; first_flag: the first of its key
+    char name[sizeof(Key)];       // as the file writes it, zero-padded
+};
+
+struct Index {
+    bool in_use = false;
+    bool trusted = false; // the stamp was settled when the scan began
+    dos::FileStamp stamp;
+    // The scan so far: every byte before next is scanned, line_start is
+    // where the line holding next begins, complete says the text has ended.
+    uint64_t next = 0;
+    uint64_t line_start = 0;
+    bool complete = false;
+    // The headers in the order of the file; those from hashed on are not in
+    // the slots yet (a scan only collects them: a start-up that looks for
+    // one name need not hash them all).
+    Entry* entries = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+    size_t hashed = 0;
+    // A slot: the key's hash in the high half, the entry's number + 1 in the
+    // low half; 0 for a free slot.
+    uint64_t* slots = nullptr;
+    size_t slot_count = 0; // a power of two
+};
+
+Index index;
+char block[block_size];
+
+inline uint32_t hash_of(Key key) {
+    return static_cast<uint32_t>(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15u) >> 32);
+}
+
+// The slot of key, or the free slot where it would go.
+uint64_t* probe(Key key, uint32_t hash) {
+    size_t mask = index.slot_count - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        uint64_t slot = index.slots[i];
+        if (slot == 0) return &index.slots[i];
+        if (static_cast<uint32_t>(slot >> 32) == hash &&
+            index.entries[(slot & 0xFFFFFFFFu) - 1].key == key) {
+            return &index.slots[i];
+        }
+    }
+}
+
+// Slots for every entry, twice as many as entries at least; false without
+// memory.
+bool grow_slots(size_t entries) {
+    if (2 * entries <= index.slot_count) return true;
+    size_t count = index.slot_count == 0 ? 1024 : index.slot_count;
+    while (count < 2 * entries) count *= 2;
+    auto* slots = static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t)));
+    if (slots == nullptr) return false;
+    std::free(index.slots);
+    index.slots = slots;
+    index.slot_count = count;
+    index.hashed = 0;
+    return true;
+}
+
+// Puts the entries collected since the last time into the slots; a later
+// entry of a key already there is not its first. The slot of an entry a
+// few places on is fetched ahead, since the slots are visited at random.
+bool hash_pending() {
+    if (index.hashed == index.count) return true;
+    if (!grow_slots(index.count)) return false;
+    constexpr size_t ahead = 8;
+    size_t mask = index.slot_count - 1;
+    for (; index.hashed < index.count; ++index.hashed) {
+        if (index.hashed + ahead < index.count) {
+            __builtin_prefetch(&index.slots[hash_of(index.entries[index.hashed + ahead].key) & mask]);
+        }
+        Entry& entry = index.entries[index.hashed];
+        uint32_t hash = hash_of(entry.key);
+        uint64_t* slot = probe(entry.key, hash);
+        if (*slot != 0) continue;
+        *slot = uint64_t{hash} << 32 | (index.hashed + 1);
+        entry.body |= first_flag;
+    }
+    return true;
+}
+
+// The first entry of key, or null.
+const Entry* find_entry(Key key) {
+    if (index.slot_count == 0) return nullptr;
+    uint64_t slot = *probe(key, hash_of(key));
+    return slot != 0 ? &index.entries[(slot & 0xFFFFFFFFu) - 1] : nullptr;
+}
+
+// A header's name, in the order of the file. False without memory.
+bool add_name(const char* name, size_t length, uint64_t body) {
+    if (index.count == index.room) {
+        size_t room = index.room == 0 ? 1024 : 2 * index.room;
+        auto* grown = static_cast<Entry*>(std::realloc(index.entries, room * sizeof(Entry)));
+        if (grown == nullptr) return false;
+        index.entries = grown;
+        index.room = room;
+    }
+    Entry& entry = index.entries[index.count++];
+    entry.key = key_of(name, length);
+    entry.body = body;
+    std::memset(entry.name, 0, sizeof entry.name);
+    std::memcpy(entry.name, name, length);
+    return true;
+}
+
+void start_index(const dos::FileStamp& stamp) {
+    index.in_use = true;
+    index.stamp = stamp;
+    index.trusted = stamp.settled;
+    index.next = 0;
+    index.line_start = 0;
+    index.complete = false;
+    index.count = 0;
+    index.hashed = 0;
+    if (index.slots != nullptr) std::memset(index.slots, 0, index.slot_count * sizeof(uint64_t));
+}
+
+// The piece the reader takes from text[from] on, of the length bytes of the
+// text: into piece (at most 999 characters, a CR before a LF taken as the
+// LF), its size into *size; returns where the next piece starts.
+size_t take_piece(const char* text, size_t length, size_t from, char* piece, size_t* size) {
+    size_t i = from;
+    size_t n = 0;
+    while (n < piece_max && i < length) {
+        char ch = text[i++];
+        if (ch == '\r' && i < length && text[i] == '\n') ch = text[i++];
+        piece[n++] = ch;
+        if (ch == '\n') break;
+    }
+    *size = n;
+    return i;
+}
+
+// The last line feed among the n bytes at text, or null. Lines are short,
+// so the search from the back ends soon.
+const char* last_line_feed(const char* text, size_t n) {
+    while (n > 0) {
+        if (text[--n] == '\n') return text + n;
+    }
+    return nullptr;
+}
+
+enum class Scan { Found, Missing, Stopped, Failed };
+
+// Scans the file on from where the index stands, until the header of key
+// (all of it for a null key) or the end of the text. Found gives the offset
+// of the body. poll: control-C may end the scan (Stopped).
+class Scanner {
+  public:
+    // reads: the control-C poll of the lookup, or null (no poll).
+    Scanner(dos::TextFile* file, ReadPoll* reads) : file_(file), reads_(reads) {}
+
+    Scan run(const Key* key, uint64_t* body);
+
+  private:
+    bool fill();
+    bool ensure_header(uint64_t at);
+    void save(uint64_t at, uint64_t line_start) {
+        index.next = at;
+        index.line_start = line_start;
+    }
+
+    dos::TextFile* file_;
+    ReadPoll* reads_;
+    uint64_t pos_ = 0; // the file offset of block[0]
+    size_t used_ = 0;  // bytes in the block
+    bool ended_ = false; // the block holds the end of the text
+    bool failed_ = false;
+};
+
+// Reads on into the block until it is full or the text ends (the file's
+// end, or its first control-Z). False on a read error or a break.
+bool Scanner::fill() {
+    while (!ended_ && used_ < block_size) {
+        long n = dos::text_read_raw(file_, block + used_, block_size - used_);
+        if (n < 0) {
+            failed_ = true;
+            return false;
+        }
+        if (n == 0) {
+            ended_ = true;
+            break;
+        }
+        auto got = static_cast<size_t>(n);
+        if (const void* z = std::memchr(block + used_, control_z, got)) {
+            used_ = static_cast<size_t>(static_cast<const char*>(z) - block);
+            ended_ = true;
+        } else {
+            used_ += got;
+        }
+        if (reads_ != nullptr && reads_->read(got)) return false;
+    }
+    return true;
+}
+
+// Makes the block hold the header at offset at and its name line.
+bool Scanner::ensure_header(uint64_t at) {
+    if (ended_ || at + header_reach <= pos_ + used_) return true;
+    size_t keep = static_cast<size_t>(pos_ + used_ - at);
+    std::memmove(block, block + (at - pos_), keep);
+    pos_ = at;
+    used_ = keep;
+    return fill();
+}
+
+Scan Scanner::run(const Key* key, uint64_t* body) {
+    if (index.complete) return Scan::Missing;
+    uint64_t at = index.next;
+    uint64_t line_start = index.line_start;
+    if (dos::text_seek(file_, at) != 0) return Scan::Failed;
+    pos_ = at;
+    used_ = 0;
+    if (!fill()) return failed_ ? Scan::Failed : Scan::Stopped;
+    uint64_t lf_from = at; // line feeds before it are counted in line_start
+    char piece[piece_max];
+    for (;;) {
+        size_t offset = static_cast<size_t>(at - pos_);
+        const void* mark = std::memchr(block + offset, header_mark, used_ - offset);
+        uint64_t until = mark ? pos_ + static_cast<size_t>(static_cast<const char*>(mark) - block)
+                              : pos_ + used_;
+        // The start of the line that holds until.
+        size_t from = static_cast<size_t>(lf_from - pos_);
+        if (const char* lf = last_line_feed(block + from, static_cast<size_t>(until - lf_from))) {
+            line_start = pos_ + static_cast<size_t>(lf - block) + 1;
+        }
+        lf_from = until;
+        if (mark == nullptr) {
+            at = until;
+            save(at, line_start);
+            if (ended_) {
+                index.complete = true;
+                return Scan::Missing;
+            }
+            pos_ = at;
+            used_ = 0;
+            lf_from = at;
+            if (!fill()) return failed_ ? Scan::Failed : Scan::Stopped;
+            continue;
+        }
+        at = until;
+        if ((at - line_start) % piece_max != 0) {
+            ++at; // an 01h inside a piece
+            continue;
+        }
+        save(at, line_start);
+        if (!ensure_header(at)) return failed_ ? Scan::Failed : Scan::Stopped;
+        size_t length = 0;
+        size_t next = take_piece(block, used_, static_cast<size_t>(at - pos_), piece, &length);
+        const char* name = piece + 1;
+        size_t name_length = length - 1;
+        if (length == 2 && piece[1] == '\n') {
+            // The name stands alone on the next line; the text may end first.
+            if (next == used_ && ended_) {
+                save(pos_ + next, pos_ + next);
+                index.complete = true;
+                return Scan::Missing;
+            }
+            line_start = pos_ + next;
+            next = take_piece(block, used_, next, piece, &length);
+            name = piece;
+            name_length = length;
+        }
+        at = pos_ + next;
+        if (name_length > 0 && name[name_length - 1] == '\n') {
+            --name_length;
+            line_start = at;
+        }
+        lf_from = at;
+        save(at, line_start);
+        if (name_length > name_size - 1 || std::memchr(name, 0, name_length) != nullptr) continue;
+        if (!add_name(name, name_length, at)) return Scan::Failed;
+        // No header before this scan has the key, so this one is its first.
+        if (key != nullptr && index.entries[index.count - 1].key == *key) {
+            *body = at;
+            return Scan::Found;
+        }
+    }
+}
+
+// The index for the open file, afresh unless it is of this very state of
+// it and was made when that state had settled; false for a pipe or device.
+bool index_for(dos::TextFile* file) {
+    dos::FileStamp stamp;
+    if (dos::text_stamp(file, &stamp) != 0 || !stamp.regular) return false;
+    if (!index.in_use || !index.trusted || !dos::same_stamp(index.stamp, stamp)) {
+        start_index(stamp);
+    }
+    return true;
+}
+
+bool callable(const char* name) {
+    if (name[0] == 0) return false;
+    for (const char* p = name; *p != 0; ++p) {
+        if (std::strchr(shell::keyword_delims, *p) != nullptr) return false;
+        if (static_cast<unsigned char>(*p) < ' ') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPoll& poll) {
+    size_t length = std::strlen(name);
+    if (length > name_size - 1 || limit < 2 || !index_for(file)) {
+        return mload(file, name, buffer, limit, poll);
+    }
+    Key key = key_of(name, length);
+    uint64_t body = 0;
+    Scan found = Scan::Failed;
+    if (!hash_pending()) {
+        found = Scan::Failed;
+    } else if (const Entry* entry = find_entry(key)) {
+        body = entry->body & ~first_flag;
+        found = Scan::Found;
+    } else {
+        found = Scanner(file, &poll).run(&key, &body);
+    }
+    switch (found) {
+    case Scan::Found: break;
+    case Scan::Missing:
+    case Scan::Stopped: return 0;
+    case Scan::Failed:
+        // A read error or no memory: the plain reader from the start.
+        mindex_reset();
+        return dos::text_seek(file, 0) == 0 ? mload(file, name, buffer, limit, poll) : 0;
+    }
+    if (dos::text_seek(file, body) != 0) return 0;
+    return mload_body(file, name, buffer, limit, poll);
+}
+
+void mindex_names(dos::TextFile* file, std::vector<std::string>& names) {
+    if (!index_for(file)) return;
+    uint64_t body = 0;
+    if (Scanner(file, nullptr).run(nullptr, &body) == Scan::Failed || !hash_pending()) {
+        mindex_reset();
+        return;
+    }
+    for (size_t i = 0; i < index.count; ++i) {
+        const Entry& entry = index.entries[i];
+        std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+        if ((entry.body & first_flag) != 0 && callable(name.c_str())) names.push_back(name);
+    }
+}
+
+void mindex_reset() {
+    std::free(index.entries);
+    std::free(index.slots);
+    index = Index();
+}
+
+} // namespace macro
