@@ -16,6 +16,9 @@
 // it), read in pieces as fgets would, the header found by its 01h byte, the
 // body up to the next header with every line cut at its first '{' (or a
 // NUL, which a line store cannot carry) and the rest of that line dropped.
+// Then the same name through the macro file index (macro::mfind), once as
+// it builds the index and once from the index made: the result, the body,
+// the output and the status word are the plain reader's.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +27,7 @@
 
 #include "common/harness.h"
 #include "macro/macro_file.h"
+#include "macro/macro_index.h"
 #include "macro/macro_store.h"
 #include "shell/status.h"
 #include "support/dos_console.h"
@@ -121,10 +125,39 @@ Expected model(std::string_view bytes, const std::string& name, size_t limit) {
     }
 }
 
+// What one reading gave.
+struct Reading {
+    int result = 0;
+    std::string body;
+    std::string out;
+    uint16_t status = 0;
+};
+
+Reading read_indexed(const std::string& name, size_t limit) {
+    Reading reading;
+    shell::status_reset();
+    out.clear();
+    dos::capture_output(&out);
+    dos::TextFile* file = dos::text_open("C:\\m.hob", false);
+    FUZZ_CHECK(file != nullptr, "the scratch file cannot be opened again");
+    fuzz::Store buffer(limit);
+    macro::ReadPoll poll;
+    reading.result = macro::mfind(file, name.c_str(), buffer.data(), static_cast<int>(limit), poll);
+    dos::text_close(file);
+    dos::flush_output();
+    dos::capture_output(nullptr);
+    if (reading.result > 0) reading.body.assign(buffer.data(), static_cast<size_t>(reading.result) - 1);
+    reading.out = out;
+    reading.status = shell::status_word();
+    return reading;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start_layer();
+    // The index is kept at once, though the scratch file was just written.
+    dos::set_settle_time_ms(0);
     return 0;
 }
 
@@ -177,6 +210,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result > 0) {
         FUZZ_CHECK(expected.body == std::string_view(buffer.data(), result - 1),
                    "the body differs from the file format's");
+    }
+    Reading plain;
+    plain.result = result;
+    if (result > 0) plain.body.assign(buffer.data(), static_cast<size_t>(result) - 1);
+    plain.out = out;
+    plain.status = shell::status_word();
+    macro::mindex_reset();
+    for (int pass = 0; pass < 2; ++pass) {
+        // The first pass builds the index, the second is served from it.
+        Reading indexed = read_indexed(name, limit);
+        FUZZ_CHECK(indexed.result == plain.result, "the index's result differs from the plain reader's");
+        FUZZ_CHECK(indexed.body == plain.body, "the index's body differs from the plain reader's");
+        FUZZ_CHECK(indexed.out == plain.out, "the index's output differs from the plain reader's");
+        FUZZ_CHECK(indexed.status == plain.status, "the index's status differs from the plain reader's");
     }
     shell::status_reset();
     return 0;

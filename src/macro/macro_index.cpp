@@ -361,7 +361,9 @@ bool callable(const char* name) {
 
 int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPoll& poll) {
     size_t length = std::strlen(name);
-    if (length > name_size - 1 || limit < 2 || !index_for(file)) {
+    // The index knows the pieces of the reader's own buffer; another size
+    // cuts lines elsewhere.
+    if (length > name_size - 1 || limit != static_cast<int>(buffer_size) || !index_for(file)) {
         return mload(file, name, buffer, limit, poll);
     }
     Key key = key_of(name, length);

@@ -24,8 +24,9 @@ class ReadPoll;
 // Finds name (at most 8 characters; A-Z folded) in the open macro file and
 // reads its body into buffer, as mload does from the file's start: the
 // body size (text length plus one), or 0 (not there, too long: message and
-// code 2005, or the search ended by a break).
-// poll gives control-C its chance and tells whether a break ended it.
+// code 2005, or the search ended by a break). The index serves a buffer of
+// the store's size (limit buffer_size); any other goes to mload. poll gives
+// control-C its chance and tells whether a break ended the reading.
 int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPoll& poll);
 
 // The names of the macros in the open file that a command line can call
