@@ -43,15 +43,20 @@ shell: $(BUILD)/CMakeCache.txt
 run: shell
 	./$(BUILD)/hob
 
+# The directories install makes are noted in $(BUILD)/install-dirs, so
+# that uninstall can take them away again once they are empty.
 install: shell
+	@tools/install_dirs.sh note "$(BUILD)/install-dirs" "$(DESTDIR)$(PREFIX)"
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The files install puts there (cmake/install.cmake), and the sample's
-# directory once it is empty.
+# The files install puts there (cmake/install.cmake), the sample's
+# directory once it is empty, and the directories install made that are
+# empty now.
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/hob" "$(DESTDIR)$(PREFIX)/share/man/man1/hob.1" \
 		"$(DESTDIR)$(PREFIX)/share/hob/macros.hob"
 	rmdir "$(DESTDIR)$(PREFIX)/share/hob" 2>/dev/null || true
+	@tools/install_dirs.sh remove "$(BUILD)/install-dirs" "$(DESTDIR)$(PREFIX)"
 
 # A Debian package of the release build, left in $(BUILD).
 package: shell

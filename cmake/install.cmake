@@ -3,13 +3,17 @@
 # rules with CPack.
 #
 #   bin/hob                  the shell
-#   share/man/man1/hob.1     its manual page
+#   share/man/man1/hob.1     its manual page, naming the prefix
 #   share/hob/macros.hob     the sample macro file
 #
-# The Makefile's uninstall target removes exactly these three files.
+# The Makefile's uninstall target removes exactly these three files. The
+# package has them below /usr with the binary stripped and the manual page
+# compressed (share/man/man1/hob.1.gz), and share/doc/hob/copyright.
 
 install(TARGETS hob RUNTIME DESTINATION bin)
-install(FILES ${CMAKE_SOURCE_DIR}/doc/hob.1 DESTINATION share/man/man1)
+install(CODE "set(HOB_MAN_SOURCE \"${CMAKE_SOURCE_DIR}/doc/hob.1\")
+set(HOB_MAN_STAGE \"${CMAKE_BINARY_DIR}/man\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_man.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/macros.hob DESTINATION share/hob)
 
 # Installing needs the shell alone: the tests are not built for it.
@@ -35,4 +39,11 @@ find_program(HOB_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NOT HOB_STATIC AND HOB_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
+# The binary stripped; the manual page compressed and the copyright file
+# added in the staging directory (cmake/package_files.cmake).
+set(CPACK_STRIP_FILES ON)
+find_program(HOB_GZIP gzip)
+set(CPACK_HOB_GZIP ${HOB_GZIP})
+set(CPACK_HOB_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_files.cmake)
 include(CPack)

@@ -44,6 +44,31 @@ exit: 0
 file-absent: b"
 file-absent: b
 
+#### a { outside quotes begins a comment: find's {} is written in quotes
+args: -mnothing
+env: COMSPEC=/bin/sh
+file: k.txt
+|k
+keys: find . -name k.txt -exec echo found '{}' +<enter>
+keys: sh -c 'echo $#' x a {} b<enter>
+keys: sh -c 'echo $#' x a '{}' b<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>find . -name k.txt -exec echo found '{}' +
+|found ./k.txt
+|
+|hob>sh -c 'echo $#' x a {} b
+|1
+|
+|hob>sh -c 'echo $#' x a '{}' b
+|3
+|
+|hob>exit
+exit: 0
+
 #### the command processor receives the quoted line whole
 args: -mnothing
 env: COMSPEC=${PROBE}
