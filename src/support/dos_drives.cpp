@@ -161,20 +161,57 @@ bool find_folded(const std::string& directory, const std::string& name, std::str
 
 // Replaces each component that does not exist by one that differs only in
 // letter case, where there is one. The first component found neither way
-// ends the search: it and the rest stay as typed (a new file's name).
-void resolve_case(const std::string& root, Components& parts) {
-    if (parts.empty() || name_exists(host_path_of(root, parts))) return;
+// ends the search: it and the rest stay as typed (a new file's name). True
+// when a component was replaced.
+bool resolve_case(const std::string& root, Components& parts) {
+    if (parts.empty() || name_exists(host_path_of(root, parts))) return false;
     std::string path = root;
+    bool replaced = false;
     for (std::string& part : parts) {
         std::string candidate = below(path, part);
         if (!name_exists(candidate)) {
             std::string found;
-            if (!find_folded(path, part, found)) return;
+            if (!find_folded(path, part, found)) break;
             part = found;
+            replaced = true;
             candidate = below(path, part);
         }
         path = candidate;
     }
+    return replaced;
+}
+
+// Whether a file to be written may be reached by the names the letter-case
+// fallback found in place of those typed: none of them is a symbolic link;
+// the file, where it exists, is a regular file of this user; a new file is
+// made only in directories of this user's where the fallback found them.
+// Otherwise a user could be led to write into another's file, or through a
+// link someone else planted, by a name that differs only in letter case.
+bool fallback_safe_to_write(const std::string& base, const Components& typed,
+                            const Components& found) {
+    std::string path = base;
+    bool found_in_anothers = false;
+    for (size_t i = 0; i < found.size(); ++i) {
+        path = below(path, found[i]);
+        bool replaced = found[i] != typed[i];
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0) return !found_in_anothers; // a new name
+        if (replaced && S_ISLNK(status.st_mode)) return false;
+        if (i + 1 == found.size()) return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+        if (replaced && status.st_uid != ::geteuid()) found_in_anothers = true;
+    }
+    return true;
+}
+
+// Resolves the letter case of parts below base; for a file to be written
+// only as far as fallback_safe_to_write allows, else parts stay as typed.
+// True when the fallback was taken.
+bool resolve_case_for(bool writing, const std::string& base, Components& parts) {
+    Components typed = parts;
+    if (!resolve_case(base, parts)) return false;
+    if (!writing || fallback_safe_to_write(base, typed, parts)) return true;
+    parts = std::move(typed);
+    return false;
 }
 
 // The DOS device names a user types: NUL discards, CON is the terminal.
@@ -331,8 +368,12 @@ bool host_absolute(const char* name) { return name != nullptr && name[0] == '/';
 
 const std::string host_root = "/";
 
-int translate_path(const char* name, std::string& host_path, bool find_case) {
+namespace {
+
+int translate(const char* name, std::string& host_path, bool find_case, bool writing,
+              bool* folded) {
     ensure_drives();
+    *folded = false;
     int drive = 0;
     Components parts;
     if (host_absolute(name)) {
@@ -341,7 +382,7 @@ int translate_path(const char* name, std::string& host_path, bool find_case) {
             host_path = device;
             return 0;
         }
-        if (find_case) resolve_case(host_root, parts);
+        if (find_case) *folded = resolve_case_for(writing, host_root, parts);
         host_path = host_path_of(host_root, parts);
         return 0;
     }
@@ -352,9 +393,20 @@ int translate_path(const char* name, std::string& host_path, bool find_case) {
         return 0;
     }
     std::string base = from_here ? std::string(".") : host_base(drive, parts);
-    if (find_case) resolve_case(base, parts);
+    if (find_case) *folded = resolve_case_for(writing, base, parts);
     host_path = host_path_of(base, parts);
     return 0;
+}
+
+} // namespace
+
+int translate_path(const char* name, std::string& host_path, bool find_case) {
+    bool folded = false;
+    return translate(name, host_path, find_case, false, &folded);
+}
+
+int translate_path_for_writing(const char* name, std::string& host_path, bool* folded) {
+    return translate(name, host_path, true, true, folded);
 }
 
 // A name fixed to the directory that is current now: a host path stays as
@@ -432,13 +484,13 @@ int change_dir(const char* path) {
         // A host directory becomes current only inside the current drive.
         Components host_parts;
         add_components(host_parts, path);
-        resolve_case(host_root, host_parts);
+        resolve_case_for(false, host_root, host_parts);
         if (!below_root(drives[drive].root, host_parts, parts)) return ErrPathNotFound;
     } else if (int error = split_name(path, drive, parts, &from_here)) {
         return error;
     }
     std::string base = from_here ? std::string(".") : host_base(drive, parts);
-    resolve_case(base, parts);
+    resolve_case_for(false, base, parts);
     std::string host = host_path_of(base, parts);
     struct stat status;
     if (::stat(host.c_str(), &status) != 0) return error_of_missing_path(errno);

@@ -47,6 +47,12 @@ int dos_error_from_host(int host_errno);
 // find_case false leaves out the search for components that differ in
 // letter case (the exact name, for a first try).
 int translate_path(const char* name, std::string& host_path, bool find_case = true);
+// translate_path for a file that is to be written: the letter-case fallback
+// is taken only where it finds no symbolic link and leads to a regular
+// file of this user's (or to a new name in directories of this user's);
+// otherwise the name is taken exactly as given. *folded tells whether the
+// fallback was taken, so that the opener can check what it opened.
+int translate_path_for_writing(const char* name, std::string& host_path, bool* folded);
 
 // 60h: name as a full DOS name, drive and directories from the root, so
 // that it no longer depends on the current drive or directory; a host path

@@ -50,11 +50,36 @@ int open_flags(OpenMode mode) {
     return O_RDONLY;
 }
 
+// Opens a file to be written that the letter-case fallback found, and makes
+// sure that what was opened is what the translation let through, whatever
+// changed in between: no symbolic link at its end, no waiting (a FIFO put
+// there), a regular file of this user's; only then is it truncated.
+int open_folded_for_writing(const std::string& host, int flags) {
+    int opened = host::open(host.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK);
+    if (opened < 0) return -1;
+    struct stat status;
+    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid()) {
+        ::close(opened);
+        errno = EACCES;
+        return -1;
+    }
+    ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    if ((flags & O_TRUNC) != 0 && ::ftruncate(opened, 0) != 0) {
+        int error = errno;
+        ::close(opened);
+        errno = error;
+        return -1;
+    }
+    return opened;
+}
+
 } // namespace
 
 namespace internal {
 
-// Opens a host file for the layer: translated name, fault seam, close-on-exec
+// Opens a host file for the layer: translated name (for writing, with the
+// letter-case fallback only where it is safe), fault seam, close-on-exec
 // (a handle becomes a child's only by force_duplicate onto 0 or 1). A
 // directory is refused, as DOS refuses to open one. The output held so far
 // is written first. An open that waits (a FIFO with nobody at the other
@@ -76,8 +101,13 @@ int open_host_file(const char* name, int flags, int* fd, struct stat* status) {
         tried = opened >= 0 || (errno != ENOENT && errno != ENOTDIR);
     }
     if (!tried) {
-        if (int error = translate_path(name, host)) return untranslatable_name(error);
-        opened = host::open(host.c_str(), flags, host::Wait::Breakable);
+        bool writing = (flags & O_ACCMODE) != O_RDONLY;
+        bool folded = false;
+        int error = writing ? translate_path_for_writing(name, host, &folded)
+                            : translate_path(name, host);
+        if (error != 0) return untranslatable_name(error);
+        opened = folded ? open_folded_for_writing(host, flags)
+                        : host::open(host.c_str(), flags, host::Wait::Breakable);
     }
     if (opened < 0 && errno == EINTR) {
         deliver_pending_break();

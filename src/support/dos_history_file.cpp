@@ -225,8 +225,11 @@ bool history_file_begin(std::vector<std::string>& lines, size_t max_lines, size_
     std::string given = name;
     const char* home = std::getenv("HOME");
     if (given.rfind("~/", 0) == 0 && home != nullptr) given = home + given.substr(1);
+    // The file is written back: the letter-case fallback only as it is for
+    // any file that is written.
     std::string host;
-    if (translate_path(given.c_str(), host) != 0) {
+    bool folded = false;
+    if (translate_path_for_writing(given.c_str(), host, &folded) != 0) {
         say("read", "No such drive", false);
         return false;
     }
