@@ -14,6 +14,12 @@
 // Backspace and DEL delete left, CR is Enter, Tab is a key of the editing
 // itself (get_edit_key) and refused elsewhere; every other control byte is
 // refused with the bell.
+// UTF-8 text (when the locale says so): a valid sequence of two to four
+// bytes is one character, KeyText plus its code point, whatever its bytes
+// (C4 81 is a letter, not the F1 code); a C1 control character (U+0080 to
+// U+009F) is refused. A byte that is no part of a valid sequence is read
+// as it is in every other locale: one key, 129 to 138 the editing keys,
+// every other from 128 up a character of its own.
 #include "console/key_decode.h"
 
 #include <string_view>
@@ -21,6 +27,7 @@
 #include "console/screen.h"
 #include "support/dos_keyseq.h"
 #include "support/dos_regs.h"
+#include "support/utf8_text.h"
 
 namespace console {
 namespace {
@@ -41,7 +48,51 @@ constexpr int max_nesting = 8;
 // sequence) is a key then.
 bool tab_wanted = false;
 
+// Bytes read after the start of a UTF-8 sequence that did not go on as one:
+// each is read again as a key of its own, in order, before the next byte.
+// A sequence takes back at most the three bytes after its lead, and it took
+// them from here first when they were held, so a few places are enough.
+unsigned char held[8];
+size_t held_used = 0;
+
+void hold(const char* bytes, size_t size) {
+    if (held_used + size > sizeof held) held_used = sizeof held - size;
+    for (size_t i = held_used; i-- > 0;) held[i + size] = held[i];
+    for (size_t i = 0; i < size; ++i) held[i] = static_cast<unsigned char>(bytes[i]);
+    held_used += size;
+}
+
+int next_byte() {
+    if (held_used > 0) {
+        int byte = held[0];
+        --held_used;
+        for (size_t i = 0; i < held_used; ++i) held[i] = held[i + 1];
+        return byte;
+    }
+    dos::doscall(&key_regs);
+    return key_regs.al;
+}
+
 int read_key(int depth);
+int translate(int byte, int depth);
+
+// After a byte that can lead a UTF-8 sequence: the rest of the sequence and
+// its character; else the byte's own key, and the bytes read after it are
+// held to be read again.
+int text_key(unsigned char lead, int depth) {
+    char bytes[4] = {static_cast<char>(lead)};
+    size_t used = 1;
+    char32_t code_point;
+    while (support::utf8_sequence(bytes, used, &code_point) == 0) {
+        bytes[used++] = static_cast<char>(next_byte());
+        if (!support::utf8_prefix(bytes, used)) {
+            hold(bytes + 1, used - 1);
+            return translate(lead, depth);
+        }
+    }
+    if (code_point < 0xA0) return 0;
+    return KeyText + static_cast<int>(code_point);
+}
 
 // The key of a PC scan code, 0 for a key the shell has no use for.
 int key_of_scan(int code) {
@@ -129,8 +180,10 @@ int translate(int byte, int depth) {
 
 int read_key(int depth) {
     for (;;) {
-        dos::doscall(&key_regs);
-        int key = translate(key_regs.al, depth);
+        int byte = next_byte();
+        bool leads = support::utf8_text() && byte >= 0xC2 && byte <= 0xF4;
+        int key =
+            leads ? text_key(static_cast<unsigned char>(byte), depth) : translate(byte, depth);
         if (key != 0) return key;
         con_bell();
     }
@@ -140,6 +193,21 @@ int read_key(int depth) {
 
 int get_key() {
     return read_key(0);
+}
+
+size_t key_text(int key, char* out) {
+    if (key >= KeyText) return support::utf8_encode(static_cast<char32_t>(key - KeyText), out);
+    out[0] = static_cast<char>(key);
+    return 1;
+}
+
+bool keys_held() {
+    return held_used > 0;
+}
+
+void keys_reset() {
+    held_used = 0;
+    tab_wanted = false;
 }
 
 int get_edit_key() {

@@ -3,6 +3,8 @@
 // codes.
 #pragma once
 
+#include <cstddef>
+
 namespace console {
 
 enum Key : int {
@@ -24,6 +26,9 @@ enum Key : int {
     // Keys beyond the byte codes: control-left and control-right.
     KeyWordLeft = 0x100 + 115,
     KeyWordRight = 0x100 + 116,
+    // A character of UTF-8 text written in more than one byte: KeyText plus
+    // its code point.
+    KeyText = 0x1000000,
 };
 
 // The next key code, never 0; refused bytes sound the bell and are skipped.
@@ -31,5 +36,14 @@ int get_key();
 // The same, but a Tab (byte 9) is a key too: KeyTab. Only the line editor's
 // editing takes it; everywhere else it is refused as before.
 int get_edit_key();
+
+// The bytes of a key that is a character (a byte code from 32 up, or a
+// KeyText) into out, which holds 4 bytes; their number.
+size_t key_text(int key, char* out);
+
+// True when bytes read after an incomplete UTF-8 sequence wait to be read
+// again as keys; keys_reset forgets them and the Tab mode (for tests).
+bool keys_held();
+void keys_reset();
 
 } // namespace console

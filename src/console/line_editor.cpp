@@ -12,6 +12,8 @@
 #include "console/con_output.h"
 #include "console/key_decode.h"
 #include "console/lasting_history.h"
+#include "console/line_display.h"
+#include "console/line_text.h"
 #include "console/screen.h"
 #include "console/tab_key.h"
 #include "support/dos_console.h"
@@ -48,12 +50,11 @@ int length(const char* text) {
     return static_cast<int>(std::strlen(text));
 }
 
-// The current slot's text replaces the line and is shown from the cursor;
-// the cursor ends after it.
+// The current slot's text replaces the line and is shown from the line's
+// start; the cursor ends after it.
 void redraw(char* line, int* pos) {
     copy_text(line, history[hist_index], slot_size);
-    erase_eol();
-    con_printf("%s", line);
+    display_text(line, length(line), Redraw::Show);
     dos::stream_flush();
     *pos = length(line);
 }
@@ -73,10 +74,14 @@ void accept_line(const char* line) {
     store_line(line);
 }
 
-// Reads the file name: printable characters are stored and echoed, any other
-// key takes back the last one. Enter ends it. A full reply refuses further
-// characters with the bell.
-void read_reply(char* buffer) {
+// Reads the file name after the question: printable characters (and with
+// UTF-8 text every character) are stored and echoed, any other key takes
+// back the last one. Enter ends it. A full reply refuses further characters
+// with the bell.
+void read_reply(char* buffer, const char* question) {
+    char shown[2 * reply_size];
+    size_t asked = std::strlen(question);
+    std::memcpy(shown, question, asked + 1);
     size_t used = 0;
     for (;;) {
         int key = get_key();
@@ -84,21 +89,25 @@ void read_reply(char* buffer) {
             buffer[used] = '\0';
             return;
         }
-        if (key >= 32 && key <= 126) {
-            if (used + 1 >= reply_size) {
+        if ((key >= 32 && key <= 126) || key >= KeyText) {
+            char bytes[4];
+            size_t size = key_text(key, bytes);
+            if (used + size >= reply_size) {
                 con_bell();
                 continue;
             }
-            buffer[used++] = static_cast<char>(key);
-            dos::stream_putc(key);
-            dos::stream_flush();
+            std::memcpy(buffer + used, bytes, size);
+            used += size;
         } else if (used > 0) {
-            --used;
-            cur_left(1);
-            dos::stream_putc(' ');
-            dos::stream_flush();
-            cur_left(1);
+            buffer[used] = '\0';
+            used = static_cast<size_t>(previous_place(buffer, static_cast<int>(used)));
+        } else {
+            continue;
         }
+        buffer[used] = '\0';
+        std::memcpy(shown + asked, buffer, used + 1);
+        display_text(shown, static_cast<int>(asked + used), Redraw::Echo);
+        dos::stream_flush();
     }
 }
 
@@ -107,16 +116,13 @@ bool only_blanks(const char* text) {
     return *text == '\0';
 }
 
-// Writes slots first..last (oldest first) to the named file, each line ended
-// by a line end. "ERROR" stays on the line until a key when it cannot be
-// opened.
 // "ERROR" at the start of the line until a key is pressed.
 void show_error() {
-    con_printf("ERROR");
-    cur_left(5);
+    display_text("ERROR", 5, Redraw::Echo);
+    display_move(0);
     dos::stream_flush();
     get_key();
-    erase_eol();
+    display_text("", 0, Redraw::Show);
 }
 
 // Writes the history lines first to last into the file. A file that cannot
@@ -147,11 +153,10 @@ void save_lines() {
     int anchor = hist_index;
     int moving = hist_index;
     for (bool choosing = true; choosing;) {
-        erase_eol();
-        con_printf("%s", history[moving]);
+        display_text(history[moving], 0, Redraw::Show);
         dos::stream_flush();
         int key = get_key();
-        cur_left(length(history[moving]));
+        display_move(0);
         switch (key) {
         case KeyEnter:
         case KeyF1:
@@ -174,40 +179,37 @@ void save_lines() {
             return;
         }
     }
-    erase_eol();
+    display_text("", 0, Redraw::Show);
     int first = anchor < moving ? anchor : moving;
     int last = anchor < moving ? moving : anchor;
     int lines = last - first + 1;
-    std::snprintf(reply, reply_size, "Save %d line%s to file: ", lines, lines == 1 ? "" : "s");
-    con_printf("%s", reply);
+    char question[reply_size];
+    std::snprintf(question, sizeof question, "Save %d line%s to file: ", lines,
+                  lines == 1 ? "" : "s");
+    display_text(question, 0, Redraw::Echo);
     dos::stream_flush();
-    int question = length(reply);
-    read_reply(reply);
-    cur_left(length(reply) + question);
-    erase_eol();
+    read_reply(reply, question);
+    display_text("", 0, Redraw::Show);
     if (only_blanks(reply)) return;
     write_range(reply, first, last);
 }
 
-// Letters, digits and every character beyond ASCII make words; blanks and
-// punctuation (\ / . - and the others) part them.
-bool word_byte(char ch) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+// Puts the text of a character key at pos: the line changes from there.
+void type_key(int key, char* line, int* pos) {
+    char bytes[4];
+    int size = static_cast<int>(key_text(key, bytes));
+    if (!put_text(line, *pos, bytes, size, insert_mode() != 0)) {
+        con_bell(); // the line is full
+        return;
+    }
+    display_text(line, *pos + size, Redraw::Edit, *pos);
+    *pos += size;
 }
 
-// Control-left: to the start of the word before the cursor (or the one it
-// is in); control-right: to the end of the word after it.
-int word_left(const char* line, int pos) {
-    while (pos > 0 && !word_byte(line[pos - 1])) --pos;
-    while (pos > 0 && word_byte(line[pos - 1])) --pos;
-    return pos;
-}
-
-int word_right(const char* line, int pos) {
-    while (line[pos] != '\0' && !word_byte(line[pos])) ++pos;
-    while (line[pos] != '\0' && word_byte(line[pos])) ++pos;
-    return pos;
+void remove_text(char* line, int* pos, int from, int to) {
+    cut_text(line, from, to);
+    display_text(line, from, Redraw::Edit, from);
+    *pos = from;
 }
 
 // Edits line until Enter or F1; the slot of hist_index is shown first.
@@ -236,7 +238,6 @@ void edit_loop(char* line) {
                 break;
             }
             --hist_index;
-            cur_left(pos);
             redraw(line, &pos);
             break;
         case KeyDown:
@@ -245,80 +246,61 @@ void edit_loop(char* line) {
                 break;
             }
             ++hist_index;
-            cur_left(pos);
             redraw(line, &pos);
             break;
         case KeyPageUp:
             hist_index = 0;
-            cur_left(pos);
             redraw(line, &pos);
             break;
         case KeyPageDown:
             hist_index = hist_count;
-            cur_left(pos);
             redraw(line, &pos);
             break;
         case KeyLeft:
-            if (pos == 0) {
-                con_bell();
-                break;
-            }
-            --pos;
-            cur_left(1);
-            break;
         case KeyRight:
-            if (line[pos] == '\0') {
-                con_bell();
-                break;
-            }
-            ++pos;
-            cur_right(1);
-            break;
         case KeyWordLeft:
         case KeyWordRight: {
-            int to = key == KeyWordLeft ? word_left(line, pos) : word_right(line, pos);
+            int to = key == KeyLeft       ? previous_place(line, pos)
+                     : key == KeyRight    ? next_place(line, pos)
+                     : key == KeyWordLeft ? word_left(line, pos)
+                                          : word_right(line, pos);
             if (to == pos) {
                 con_bell();
-            } else if (to < pos) {
-                cur_left(pos - to);
-            } else {
-                cur_right(to - pos);
+                break;
             }
             pos = to;
+            display_move(pos);
             break;
         }
         case KeyHome:
             con_bell();
             break;
         case KeyEnd:
-            cur_left(pos);
+            display_move(0);
             save_lines();
             redraw(line, &pos);
             break;
         case KeyKill:
             // At position 0 nothing happens, even with text to the right.
             if (pos == 0) break;
-            cur_left(pos);
-            erase_eol();
             line[0] = '\0';
             pos = 0;
+            display_text(line, 0, Redraw::Show);
             break;
         case KeyDeleteLeft:
             if (pos == 0) {
                 con_bell();
                 break;
             }
-            --pos;
-            cur_left(1);
-            del_char(line + pos);
+            remove_text(line, &pos, previous_place(line, pos), pos);
             break;
         case KeyDelete:
-            if (line[pos] != '\0') del_char(line + pos);
+            if (line[pos] != '\0') remove_text(line, &pos, pos, next_place(line, pos));
             break;
         default:
             // A blank is never the first character of a line.
             if (key == ' ' && pos == 0) break;
-            if (put_char_at(key, pos, line)) ++pos;
+            type_key(key, line, &pos);
             break;
         }
         dos::stream_flush();
@@ -335,7 +317,9 @@ void edit_line(char* line, CompleteFor purpose) {
         hist_count = hist_index = history_slots - 1;
     }
     if (hist_index == hist_count) history[hist_index][0] = '\0';
+    display_begin();
     edit_loop(line);
+    display_end();
     dos::stream_putc('\n');
     if (line[0] != '\0') {
         ++hist_index;
@@ -354,6 +338,7 @@ void history_load(const std::vector<std::string>& lines) {
 }
 
 void editor_reset() {
+    keys_reset();
     std::memset(history, 0, sizeof history);
     hist_count = 0;
     hist_index = 0;

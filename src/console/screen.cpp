@@ -5,6 +5,10 @@
 //   ESC [ n D    cursor left n columns (ESC on the stream, the rest by 02h)
 //   ESC [ n C    cursor right n columns (likewise)
 //   ESC [ K      erase from the cursor to the end of the line
+//   ESC [ n A    cursor up n rows, ESC [ n B down n rows (the line editor's
+//                moves across the rows of a long line); rows below the
+//                cursor are erased as ESC 7, ESC [ K, then ESC [ B, CR and
+//                ESC [ K for each row, ESC 8
 //   BEL          the bell
 // With IBM mode the video BIOS does the cursor work: 0Fh (active page),
 // 03h (read cursor), 02h (set cursor), 06h (blank a window, attribute 07h).
@@ -100,6 +104,56 @@ void cur_right(int n) {
     dos::stream_putc(esc);
     con_printf("[%dC", n);
     dos::stream_flush();
+}
+
+namespace {
+
+// Rows up (negative) or down: in IBM mode the BIOS cursor, kept on the
+// screen; else ESC [ n A or ESC [ n B.
+void cur_rows(int rows) {
+    if (rows == 0) return;
+    if (ibm_flag) {
+        bios_get_cursor(&work_row, &work_column);
+        bios_set_cursor(work_row + rows, work_column);
+        return;
+    }
+    dos::stream_putc(esc);
+    con_printf("[%d%c", rows < 0 ? -rows : rows, rows < 0 ? 'A' : 'B');
+    dos::stream_flush();
+}
+
+} // namespace
+
+void cur_up(int n) {
+    if (n > 0) cur_rows(-n);
+}
+
+void cur_down(int n) {
+    if (n > 0) cur_rows(n);
+}
+
+void erase_rows(int below) {
+    if (below < 0) below = 0;
+    if (ibm_flag) {
+        bios_get_cursor(&work_row, &work_column);
+        bios_clear_window(work_row, work_column, work_row, last_column);
+        if (below > 0) bios_clear_window(work_row + 1, 0, work_row + below, last_column);
+        return;
+    }
+    put_sequence('7');
+    dos::stream_putc(esc);
+    dos::stream_putc('[');
+    dos::stream_putc('K');
+    for (int i = 0; i < below; ++i) {
+        dos::stream_putc(esc);
+        dos::stream_putc('[');
+        dos::stream_putc('B');
+        dos::stream_putc('\r');
+        dos::stream_putc(esc);
+        dos::stream_putc('[');
+        dos::stream_putc('K');
+    }
+    put_sequence('8');
 }
 
 void erase_eol() {

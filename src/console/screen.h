@@ -4,6 +4,7 @@
 // Sequences written without IBM mode:
 //   ESC 7 (save cursor)  ESC 8 (restore cursor)  ESC [ n D (left)
 //   ESC [ n C (right)    ESC [ K (erase to end of line)
+//   ESC [ n A (up)       ESC [ n B (down)
 #pragma once
 
 namespace console {
@@ -18,6 +19,12 @@ void cur_restore();
 void cur_left(int n);
 void cur_right(int n);
 void erase_eol();
+// Across the rows of a long line: up or down n rows (the column stays), and
+// erase from the cursor to the end of its row and the next `below` rows
+// whole; the cursor stays.
+void cur_up(int n);
+void cur_down(int n);
+void erase_rows(int below);
 
 // Insert (1) or overwrite (0) mode of the line editor; 0 at start.
 int insert_mode();

@@ -18,8 +18,8 @@
 
 #include "console/con_output.h"
 #include "console/key_decode.h"
+#include "console/line_display.h"
 #include "console/line_editor.h"
-#include "console/prompt.h"
 #include "console/screen.h"
 #include "support/dos_console.h"
 #include "support/dos_terminal_info.h"
@@ -49,9 +49,7 @@ bool insert(char* line, int* pos, const Insertion& insertion) {
     int new_pos = static_cast<int>(text.size());
     text += tail;
     std::memcpy(line, text.c_str(), text.size() + 1);
-    cur_left(*pos - first);
-    con_printf("%s", line + first);
-    cur_left(length(line) - new_pos);
+    display_text(line, new_pos, Redraw::Edit, first);
     *pos = new_pos;
     return true;
 }
@@ -61,13 +59,13 @@ bool answer_is_yes() {
     return key == 'y' || key == 'Y' || key == ' ';
 }
 
-// The candidates below the line, then the prompt and the line again.
-void list(const char* line, int pos, const Completion& completion, CompleteFor purpose) {
+// The candidates below the line, then the prompt's row and the line again
+// (at the command prompt after an empty row, as every prompt comes).
+void list(const Completion& completion, CompleteFor purpose) {
     int rows = 0, columns = 0;
     dos::terminal_size(&rows, &columns);
     std::vector<std::string> listing = completion_rows(completion, columns);
-    cur_right(length(line) - pos);
-    dos::stream_putc('\n');
+    display_move_below();
     bool show = true;
     if (static_cast<int>(listing.size()) >= rows) {
         char question[64];
@@ -84,10 +82,9 @@ void list(const char* line, int pos, const Completion& completion, CompleteFor p
             dos::stream_putc('\n');
         }
     }
+    if (purpose == CompleteFor::Command) dos::stream_putc('\n');
     dos::stream_flush();
-    if (purpose == CompleteFor::Command) show_prompt();
-    con_printf("%s", line);
-    cur_left(length(line) - pos);
+    display_redraw();
     dos::stream_flush();
 }
 
@@ -112,7 +109,7 @@ bool tab_key(char* line, int* pos, bool again, CompleteFor purpose) {
         return false;
     }
     if (again) {
-        list(line, *pos, completion, purpose);
+        list(completion, purpose);
     } else {
         con_bell();
     }

@@ -1,5 +1,6 @@
-// Start-up of the DOS service layer. The order matters: the terminal and
-// the control-C vector first, then the memory image and the drive map, which
+// Start-up of the DOS service layer. The order matters: the text's encoding
+// (UTF-8 when the host's locale says so), the terminal and the control-C
+// vector first, then the memory image and the drive map, which
 // read the host process's arguments, environment and working directory
 // before anything is printed or changed; last the test clock.
 #include "support/dos_init.h"
@@ -8,6 +9,7 @@
 
 #include "support/dos_clock.h"
 #include "support/dos_internal.h"
+#include "support/utf8_text.h"
 
 namespace dos {
 namespace {
@@ -25,7 +27,11 @@ const char* host_variable(char** envp, const char* name) {
 } // namespace
 
 void init(int argc, char** argv, char** envp) {
+    support::set_utf8_text(support::locale_is_utf8(host_variable(envp, "LC_ALL"),
+                                                   host_variable(envp, "LC_CTYPE"),
+                                                   host_variable(envp, "LANG")));
     internal::console_init();
+    internal::watch_screen_size();
     internal::break_init();
     internal::memory_init(argc, argv, envp);
     internal::drives_init();

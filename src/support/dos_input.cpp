@@ -1,7 +1,9 @@
 // Console input: 07h and 0Ch on handle 0.
 //
 // From the terminal of the start, bytes are read one at a time, so that
-// type-ahead the shell has not asked for stays in the kernel for a child. The
+// type-ahead the shell has not asked for stays in the kernel for a child.
+// While it waits for a key, a change of the terminal's size (SIGWINCH) runs
+// the video layer's resize handler, which may draw, and the wait goes on. The
 // terminal is in read mode (signal keys off: control-C arrives as byte 3)
 // only while a read blocks. When ESC arrives, the rest of a sequence that is
 // already there or comes within gather_timeout_ms of the byte before is
@@ -31,8 +33,9 @@
 //
 // Test seams: HOB_TEST_SYNC_FD=n makes 07h write one byte 'R' to fd n each
 // time it is about to block on the terminal (read mode entered, nothing held,
-// the kernel has nothing either), so that a driver knows the shell waits for
-// keys. HOB_TEST_CRASH=segv|abort|stack makes the program crash when 07h has
+// the kernel has nothing either), and again when it waits on after a resize
+// was handled, so that a driver knows the shell waits for keys.
+// HOB_TEST_CRASH=segv|abort|stack makes the program crash when 07h has
 // read its first byte: a store to a bad address, an abort, or recursion
 // without end until the stack overflows; a test then sees what a crash
 // leaves behind.
@@ -161,10 +164,34 @@ void signal_idle() {
     host::write(sync_fd, "R", 1);
 }
 
+// Waits until the terminal has a byte. A change of the terminal's size on
+// the way goes to the resize handler (which may draw), and the wait is
+// announced again. In the background only the read itself stops the
+// program (SIGTTIN), as a job control shell expects, so there is no wait
+// here then, also after a stop and a continue in the background: the wait
+// is a plain poll, which every signal ends, and the foreground is looked at
+// again each time.
+void wait_for_terminal() {
+    signal_idle();
+    for (;;) {
+        pid_t foreground = tcgetpgrp(0);
+        if (foreground >= 0 && foreground != getpgrp()) return;
+        struct pollfd fds[2] = {{0, POLLIN, 0}, {internal::screen_size_fd(), POLLIN, 0}};
+        int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || fds[0].revents != 0 || fds[1].revents == 0) return;
+        internal::take_screen_resize();
+        flush_output();
+        signal_idle();
+    }
+}
+
 int next_terminal_byte() {
     if (ahead_used > 0) return pop_ahead();
     term::enter_read_mode();
-    signal_idle();
+    internal::take_screen_resize();
+    flush_output();
+    wait_for_terminal();
     return terminal_byte(-1);
 }
 

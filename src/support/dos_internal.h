@@ -104,6 +104,12 @@ void drives_init();
 void cursor_track(const char* data, size_t size);
 // A child may have written to the terminal: the model may be stale.
 void cursor_stale();
+// SIGWINCH writes to a pipe of the layer's own (once; not when the signal
+// was ignored at start). The pipe's read end, -1 when there is none.
+void watch_screen_size();
+int screen_size_fd();
+// Empties that pipe; when the size has changed, runs the resize handler.
+void take_screen_resize();
 
 // ---- Faults ----
 // True when the armed fault of this kind fires on this call.

@@ -12,17 +12,33 @@
 //   ESC [ 6 n          device status report, read back as ESC [ r ; c R
 //
 // The cursor model follows every byte that reaches the terminal: printable
-// characters (a UTF-8 continuation byte takes no column), CR, LF, BS, TAB,
-// ESC 7/8, ESC D/E/M, CSI A/B/C/D/G/H/d/f/s/u; other sequences leave it. It
-// is kept within the screen: the terminal's own size when it reports one,
-// else 25 rows of 80 columns. After a child has run the model may be stale;
+// characters (with UTF-8 text a character takes the columns of
+// support::text_char, else every byte one), CR, LF, BS, TAB, ESC 7/8,
+// ESC D/E/M, CSI A/B/C/D/G/H/d/f/s/u; other sequences leave it. It is kept
+// within the screen (the terminal's own size when it reports one, else 25
+// rows of 80 columns) and wraps as a terminal does: a character written in
+// the last column leaves the cursor there until the next one, which goes to
+// the start of the next row (the screen scrolls at the bottom); a wide
+// character that does not fit in the row goes to the next one whole.
+//
+// The model also keeps the bytes written since the last CR or LF (the row
+// of a prompt), for the line editor to measure and draw again; they are not
+// known after a child has run, after a move to another row, or when there
+// are too many of them.
+//
+// SIGWINCH writes one byte to a pipe of its own; 07h, waiting for a key,
+// waits on that pipe too and then calls the resize handler.
+//
+// After a child has run the model may be stale;
 // the next read then asks the terminal, waiting at most 100 ms, and keeps the
 // keys that arrive meanwhile for 07h. A terminal that never answers is not
 // asked again, and a pipe is never asked.
 #include "support/dos_video.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -33,6 +49,8 @@
 #include "support/dos_console.h"
 #include "support/dos_host_io.h"
 #include "support/dos_internal.h"
+#include "support/dos_terminal.h"
+#include "support/utf8_text.h"
 
 namespace dos {
 namespace {
@@ -46,18 +64,34 @@ enum class Parse { Text, Escape, EscapeArgument, Csi };
 
 struct Model {
     int row = 0, column = 0;
+    bool wrap_pending = false; // the last column was written: the next character wraps
     int saved_row = 0, saved_column = 0;
     Parse state = Parse::Text;
     char csi[16] = {};
     size_t csi_length = 0;
+    char sequence[4] = {}; // a UTF-8 character not yet complete
+    size_t sequence_length = 0;
 };
 Model model;
 int rows = bios_rows;
 int columns = bios_columns;
+
+// The bytes since the last CR or LF.
+constexpr size_t row_text_capacity = 512;
+std::string row_text;
+bool row_text_known = false;
 bool geometry_asked = false;
 int fixed_rows = 0, fixed_columns = 0; // test seam; 0: ask the terminal
 
 bool stale = true; // at start the cursor is wherever the parent left it
+int resize_pipe[2] = {-1, -1};
+void (*resize_handler)() = nullptr;
+
+void on_resize(int) {
+    int saved_errno = errno;
+    if (resize_pipe[1] >= 0) host::write(resize_pipe[1], "W", 1);
+    errno = saved_errno;
+}
 bool silent_terminal = false;
 std::string* video_sink = nullptr;
 int report_out_fd = -1, report_in_fd = -1; // test seam; -1: the terminal
@@ -69,6 +103,21 @@ int clamp(int value, int low, int high) {
 void place(int row, int column) {
     model.row = clamp(row, 0, rows - 1);
     model.column = clamp(column, 0, columns - 1);
+    model.wrap_pending = false;
+}
+
+// A character of width columns written at the cursor.
+void advance(int width) {
+    if (width <= 0) return;
+    if (model.wrap_pending || model.column + width > columns) place(model.row + 1, 0);
+    int column = model.column + width;
+    place(model.row, column);
+    model.wrap_pending = column >= columns;
+}
+
+void forget_row_text() {
+    row_text_known = false;
+    row_text.clear();
 }
 
 int screen_fd() {
@@ -117,6 +166,9 @@ void apply_csi(char final) {
     int first, second;
     csi_parameters(&first, &second);
     int count = first == 0 ? 1 : first;
+    if (final == 'A' || final == 'B' || final == 'd' || final == 'H' || final == 'f' ||
+        final == 'u')
+        forget_row_text();
     switch (final) {
     case 'A':
         place(model.row - count, model.column);
@@ -155,7 +207,7 @@ void apply_csi(char final) {
 void track_control(unsigned char ch) {
     switch (ch) {
     case '\r':
-        model.column = 0;
+        place(model.row, 0);
         break;
     case '\n':
         place(model.row + 1, model.column);
@@ -164,7 +216,7 @@ void track_control(unsigned char ch) {
         place(model.row, model.column - 1);
         break;
     case '\t':
-        place(model.row, (model.column / 8 + 1) * 8);
+        if (!model.wrap_pending) place(model.row, (model.column / 8 + 1) * 8);
         break;
     default:
         break;
@@ -184,15 +236,19 @@ void track_escape(unsigned char ch) {
         break;
     case '8':
         place(model.saved_row, model.saved_column);
+        forget_row_text();
         break;
     case 'D':
         place(model.row + 1, model.column);
+        forget_row_text();
         break;
     case 'E':
         place(model.row + 1, 0);
+        forget_row_text();
         break;
     case 'M':
         place(model.row - 1, model.column);
+        forget_row_text();
         break;
     case '(':
     case ')':
@@ -235,13 +291,50 @@ void track_byte(unsigned char ch) {
     case Parse::Text:
         break;
     }
+    if (model.sequence_length > 0) {
+        // A UTF-8 character under way: it ends, or its bytes so far take one
+        // column (a terminal shows them as one replacement character).
+        model.sequence[model.sequence_length++] = static_cast<char>(ch);
+        if (support::utf8_prefix(model.sequence, model.sequence_length)) {
+            support::TextChar c = support::text_char(model.sequence, model.sequence_length);
+            if (c.size == model.sequence_length) {
+                model.sequence_length = 0;
+                advance(c.columns);
+            }
+            return;
+        }
+        model.sequence_length = 0;
+        advance(1);
+    }
     if (ch == 0x1B) {
         model.state = Parse::Escape;
     } else if (ch < 0x20) {
         track_control(ch);
-    } else if (ch != 0x7F && !(ch >= 0x80 && ch <= 0xBF)) {
-        place(model.row, model.column + 1);
+    } else if (ch >= 0x80 && support::utf8_text()) {
+        model.sequence[0] = static_cast<char>(ch);
+        model.sequence_length = 1;
+        if (!support::utf8_prefix(model.sequence, 1)) {
+            model.sequence_length = 0;
+            advance(1);
+        }
+    } else if (ch != 0x7F) {
+        advance(1);
     }
+}
+
+// The byte as the row text sees it: a line end starts a new row.
+void note_row_byte(unsigned char ch) {
+    if (ch == '\r' || ch == '\n') {
+        row_text.clear();
+        row_text_known = true;
+        return;
+    }
+    if (!row_text_known) return;
+    if (row_text.size() == row_text_capacity) {
+        forget_row_text();
+        return;
+    }
+    row_text.push_back(static_cast<char>(ch));
 }
 
 void video_write(std::string_view bytes) {
@@ -469,15 +562,97 @@ void video_report_fds(int out_fd, int in_fd) {
     report_in_fd = in_fd;
 }
 
+void text_end_position(std::string_view bytes, int screen_columns, int* row, int* column) {
+    Model kept = model;
+    int kept_rows = rows, kept_columns = columns;
+    bool kept_known = row_text_known;
+    std::string kept_text;
+    kept_text.swap(row_text);
+    model = Model();
+    rows = 1 << 20;
+    columns = screen_columns > 0 ? screen_columns : 1;
+    for (char ch : bytes) track_byte(static_cast<unsigned char>(ch));
+    *row = model.row;
+    *column = model.wrap_pending ? columns : model.column;
+    model = kept;
+    rows = kept_rows;
+    columns = kept_columns;
+    row_text.swap(kept_text);
+    row_text_known = kept_known;
+}
+
+void screen_size(int* screen_rows, int* screen_columns) {
+    refresh_geometry();
+    *screen_rows = rows;
+    *screen_columns = columns;
+}
+
+bool screen_line_text(std::string* text) {
+    flush_output();
+    if (!row_text_known) return false;
+    *text = row_text;
+    return true;
+}
+
+void set_resize_handler(void (*handler)()) {
+    resize_handler = handler;
+}
+
 namespace internal {
 
 void cursor_track(const char* data, size_t size) {
     if (!geometry_asked) refresh_geometry();
-    for (size_t i = 0; i < size; ++i) track_byte(static_cast<unsigned char>(data[i]));
+    for (size_t i = 0; i < size; ++i) {
+        unsigned char ch = static_cast<unsigned char>(data[i]);
+        track_byte(ch);
+        note_row_byte(ch);
+    }
 }
 
 void cursor_stale() {
     stale = true;
+    forget_row_text();
+}
+
+void watch_screen_size() {
+    if (resize_pipe[0] >= 0 || term::ignored_at_start(SIGWINCH)) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    // Above the standard handles, which may be closed at start: the pipe must
+    // never stand in for one of them.
+    for (int i = 0; i < 2; ++i) {
+        int moved = ::fcntl(fds[i], F_DUPFD_CLOEXEC, 10);
+        ::close(fds[i]);
+        fds[i] = moved;
+    }
+    if (fds[0] < 0 || fds[1] < 0) {
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
+        return;
+    }
+    for (int fd : fds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    resize_pipe[0] = fds[0];
+    resize_pipe[1] = fds[1];
+    struct sigaction sa;
+    sa.sa_handler = on_resize;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &sa, nullptr);
+}
+
+int screen_size_fd() {
+    return resize_pipe[0];
+}
+
+void take_screen_resize() {
+    if (resize_pipe[0] < 0) return;
+    char bytes[64];
+    bool resized = false;
+    while (host::read(resize_pipe[0], bytes, sizeof bytes) > 0) resized = true;
+    if (!resized) return;
+    geometry_asked = false;
+    stale = true; // the terminal may have moved its text about
+    if (resize_handler) resize_handler();
 }
 
 } // namespace internal

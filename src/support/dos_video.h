@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -24,6 +25,24 @@ void set_cursor(int page, int row, int column);
 // 06h with AL = 0: blanks the window with attribute; the cursor does not move.
 // lines > 0 scrolls a full-width window up by that many rows instead.
 void scroll_up(int lines, int attribute, int top, int left, int bottom, int right);
+
+// ---- The line editor's view of the terminal ------------------------------
+// The screen's size: the terminal's own, asked now (25 x 80 when it does
+// not say, or while video output is captured; the test seam's size when
+// one is set).
+void screen_size(int* rows, int* columns);
+// The bytes written to the terminal since the last CR or LF (the prompt's
+// row, as far as it goes): false when they are not known (a child has run
+// since, the cursor was moved to another row, more than 512 of them).
+bool screen_line_text(std::string* text);
+// Where bytes written from the start of a row of a terminal screen_columns
+// wide leave the cursor: the rows it went down (wrapping as the terminal
+// does) and its column, which is screen_columns when the row is full and
+// the next character goes to the next row.
+void text_end_position(std::string_view bytes, int screen_columns, int* row, int* column);
+// Called, in the program's own flow, when the terminal's size has changed
+// (SIGWINCH) while 07h waits for a key on it; nullptr for none.
+void set_resize_handler(void (*handler)());
 
 // ---- Test seams ---------------------------------------------------------
 // Video output is appended to *sink instead of reaching the terminal (and

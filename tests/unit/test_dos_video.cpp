@@ -8,6 +8,7 @@
 
 #include "support/dos_internal.h"
 #include "support/dos_video.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -102,6 +103,32 @@ TEST_F(Video, WindowsReachingThePcEdgeReachTheTerminalEdge) {
     EXPECT_EQ(cursor(), std::make_pair(40, 110));
 }
 
+// With UTF-8 text a character takes its columns: one for a letter, none for
+// a combining mark, two for a wide character, which goes to the next row
+// whole when one column is left.
+TEST_F(Video, CursorModelCountsTheColumnsOfUtf8Characters) {
+    struct Case {
+        int row, column;
+        std::string bytes;
+        int end_row, end_column;
+    } cases[] = {
+        {5, 5, "\xc3\xa9", 5, 6},
+        {5, 5, "e\xcc\x81", 5, 6},
+        {5, 5, "\xe4\xb8\xad\xe6\x96\x87", 5, 9},
+        {5, 5, "\xf0\x9f\x98\x80", 5, 7},
+        {5, 78, "\xe4\xb8\xad", 5, 79},
+        {5, 79, "\xe4\xb8\xad", 6, 2},
+        {5, 5, "\xc3x", 5, 7}, // a cut sequence: one column, then the x
+    };
+    support::set_utf8_text(true);
+    for (const Case& test : cases) {
+        dos::set_cursor_model(test.row, test.column);
+        track(test.bytes);
+        EXPECT_EQ(cursor(), std::make_pair(test.end_row, test.end_column)) << test.bytes;
+    }
+    support::set_utf8_text(false);
+}
+
 TEST_F(Video, CursorModelFollowsTheBytes) {
     struct Case {
         int row, column; // start
@@ -113,7 +140,11 @@ TEST_F(Video, CursorModelFollowsTheBytes) {
         {20, 5, std::string(30, '\n'), 24, 5},
         {2, 0, "\b\b", 2, 0},
         {2, 4, "x\b", 2, 4},
-        {1, 0, std::string(100, 'x'), 1, 79},
+        // The row wraps: the 81st character goes to the next row.
+        {1, 0, std::string(100, 'x'), 2, 20},
+        {1, 0, std::string(80, 'x'), 1, 79},
+        {1, 0, std::string(80, 'x') + "\r", 1, 0},
+        {24, 70, std::string(15, 'x'), 24, 5},
         {1, 1, "\x1b[5C", 1, 6},
         {1, 1, "\x1b[C", 1, 2},
         {1, 10, "\x1b[3D", 1, 7},
@@ -128,7 +159,7 @@ TEST_F(Video, CursorModelFollowsTheBytes) {
         {5, 5, "\x1b[K\x1b[2J\x1b[?25l\x1b[0m", 5, 5},
         {5, 5, "\x1b)B", 5, 5},
         {5, 5, "\t", 5, 8},
-        {5, 5, "\xc3\xa9", 5, 6}, // one UTF-8 character, one column
+        {5, 5, "\xc3\xa9", 5, 7}, // not UTF-8 text: every byte a column
         {5, 5, "\x1b[6n\a", 5, 5},
     };
     for (const Case& test : cases) {

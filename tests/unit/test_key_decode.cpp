@@ -8,6 +8,7 @@
 
 #include "console/key_decode.h"
 #include "support/dos_console.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ Decoded decode(const std::string& bytes) {
     Decoded result;
     dos::capture_output(&result.out);
     dos::feed_input(bytes);
-    while (dos::fed_input_left() > 0) result.keys.push_back(console::get_key());
+    while (dos::fed_input_left() > 0 || console::keys_held())
+        result.keys.push_back(console::get_key());
     dos::feed_input("");
     dos::capture_output(nullptr);
     return result;
@@ -98,6 +100,46 @@ TEST(GetKey, EverySingleByte) {
             EXPECT_EQ(d.out, "") << byte;
         }
     }
+}
+
+// With UTF-8 text a valid sequence is one character key, whatever its bytes
+// (C4 81 is a letter, not F1 after a character); a byte outside a valid
+// sequence is read as in every other locale, and the bytes after it that
+// did not complete the sequence are keys of their own.
+TEST(GetKey, Utf8CharactersAreOneKey) {
+    const int text = console::KeyText;
+    const KeyCase cases[] = {
+        {"\xc4\x81"
+         "bc",
+         {text + 0x101, 'b', 'c'},
+         0},
+        {"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80", {text + 0xE9, text + 0x4E2D, text + 0x1F600}, 0},
+        {"e\xcc\x81", {'e', text + 0x301}, 0},
+        // Cut short: the lead byte is a character, the next byte its own key.
+        {"\xc4z", {0xC4, 'z'}, 0},
+        {"\xe4\xb8\r", {0xE4, 0xB8, '\r'}, 0},
+        {"\xe4\x81\x1b[A", {0xE4, console::KeyF1, console::KeyUp}, 0},
+        // Overlong forms and surrogates are no characters: their bytes are read
+        // one by one (82h is the delete key).
+        {"\xc0\x80", {0xC0, 0x80}, 0},
+        {"\xe0\x82\xa9", {0xE0, console::KeyDelete, 0xA9}, 0},
+        {"\xed\xa0\x80", {0xED, 0xA0, 0x80}, 0},
+        // A C1 control character is refused.
+        {"\xc2\x85x", {'x'}, 1},
+        // After ESC a character is no key of a sequence: one bell, both taken.
+        {"\x1b\xc3\xa9x", {'x'}, 1},
+    };
+    support::set_utf8_text(true);
+    for (const auto& c : cases) {
+        Decoded d = decode(c.bytes);
+        EXPECT_EQ(d.keys, c.keys) << "bytes of size " << c.bytes.size();
+        EXPECT_EQ(d.out, std::string(c.bells, '\a')) << "bytes of size " << c.bytes.size();
+    }
+    support::set_utf8_text(false);
+    // In other locales every byte is a key of its own: C4 81 is a character
+    // and F1.
+    Decoded d = decode("\xc4\x81");
+    EXPECT_EQ(d.keys, (std::vector<int>{0xC4, console::KeyF1}));
 }
 
 // A long run of prefix bytes nests only a few decoders deep; the rest are

@@ -17,6 +17,8 @@
 #include "console/screen.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "support/dos_video.h"
+#include "support/utf8_text.h"
 #include "test_support.h"
 
 namespace {
@@ -39,6 +41,7 @@ class Editor : public ::testing::Test {
   protected:
     void SetUp() override {
         test_support::reset_all();
+        dos::set_screen_size(25, 80); // whatever terminal runs the tests
         dos::capture_output(&out);
     }
     void TearDown() override {
@@ -121,8 +124,8 @@ TEST_F(Editor, EditingKeys) {
         {std::string("x\0M", 3) + "y" + std::string("\0K", 2) + "z" + enter, "xz", 1},
         {"cd a\\b.c" + word_left + word_left + "X" + enter, "cd a\\X.c", 0},
         {"ab cd" + word_left + word_left + word_left + word_right + "X" + enter, "abXcd", 1},
-        {"ab  cd" + left + left + left + left + left + word_right + word_right + word_right +
-             "X" + enter,
+        {"ab  cd" + left + left + left + left + left + word_right + word_right + word_right + "X" +
+             enter,
          "ab  cdX", 1},
     };
     for (const auto& c : cases) {
@@ -268,8 +271,9 @@ TEST_F(Editor, ReplyHoldsAtMost81Characters) {
     std::string reply(100, ' ');
     EXPECT_EQ(type(up + end + enter + reply + enter + enter), "a");
     EXPECT_EQ(bells(), 19);
-    // Back over the reply (81) and the question (21).
-    EXPECT_NE(last.find("\033[102D\033[K"), std::string::npos);
+    // Back over the reply (81) and the question (21), which took two rows
+    // of the 80 columns, and erase them.
+    EXPECT_NE(last.find("\033[1A\033[22D\0337\033[K\033[B\r\033[K\0338"), std::string::npos);
 }
 
 TEST_F(Editor, ReplyEditingTakesBackCharacters) {
@@ -339,6 +343,102 @@ TEST_F(EditorFiles, SavesTheEmptyNewLineAndTruncates) {
     EXPECT_EQ(type(end + enter + name + enter + enter), "");
     EXPECT_NE(last.find("Save 1 line to file: "), std::string::npos);
     EXPECT_EQ(read("one.txt"), "\r\n");
+}
+
+// With UTF-8 text a character typed is one character to the editor: stored
+// as its bytes, and moved over, deleted, overwritten and inserted whole; a
+// mark of no width goes with the character before it.
+TEST_F(Editor, Utf8CharactersAreEditedWhole) {
+    const std::string e_acute = "\xc3\xa9", a_macron = "\xc4\x81", zhong = "\xe4\xb8\xad",
+                      wen = "\xe6\x96\x87", grin = "\xf0\x9f\x98\x80", acute = "\xcc\x81";
+    struct Case {
+        std::string keys;
+        std::string line;
+        int bells;
+    };
+    const Case cases[] = {
+        {"writeln caf" + e_acute + bs + "e" + enter, "writeln cafe", 0},
+        {a_macron + "bc" + enter, a_macron + "bc", 0},
+        {zhong + wen + left + ins + "x" + ins + enter, zhong + "x" + wen, 0},
+        {"ab" + left + left + zhong + enter, zhong + "b", 0},
+        {zhong + grin + left + left + "a" + enter, "a" + grin, 0},
+        {e_acute + "x" + left + left + del + enter, "x", 0},
+        {"e" + acute + "x" + left + left + "X" + enter, "Xx", 0},
+        {"e" + acute + bs + "z" + enter, "z", 0},
+        {"a" + zhong + right + left + left + left + enter, "a" + zhong, 2},
+        {"ab " + e_acute + "t" + e_acute + word_left + ins + "X" + ins + enter,
+         "ab X" + e_acute + "t" + e_acute, 0},
+    };
+    support::set_utf8_text(true);
+    for (const auto& c : cases) {
+        console::editor_reset();
+        EXPECT_EQ(type(c.keys), c.line);
+        EXPECT_EQ(bells(), c.bells) << c.line;
+    }
+    // The history keeps the bytes.
+    console::editor_reset();
+    enter_lines({"writeln " + zhong + e_acute});
+    EXPECT_EQ(type(up + enter), "writeln " + zhong + e_acute);
+    support::set_utf8_text(false);
+}
+
+// The store holds 132 bytes: a character that does not fit is refused whole
+// with the bell; a one-byte character inserted into a full line drops the
+// last character, whole.
+TEST_F(Editor, Utf8CharactersKeepTheLineWithin132Bytes) {
+    const std::string e_acute = "\xc3\xa9";
+    support::set_utf8_text(true);
+    std::string a131(131, 'a'), a130(130, 'a');
+    EXPECT_EQ(type(a131 + e_acute + enter), a131);
+    EXPECT_EQ(bells(), 1);
+    console::editor_reset();
+    EXPECT_EQ(type(a130 + e_acute + "b" + enter), a130 + e_acute);
+    EXPECT_EQ(bells(), 1);
+    console::editor_reset();
+    EXPECT_EQ(type(a130 + e_acute + left + ins + "X" + ins + enter), a130 + "X");
+    EXPECT_EQ(bells(), 0);
+    console::editor_reset();
+    EXPECT_EQ(type(a130 + e_acute + left + ins + e_acute + ins + enter), a130 + e_acute);
+    EXPECT_EQ(bells(), 1);
+    console::editor_reset();
+    // Overwriting a one-byte character with a longer one needs the room too.
+    EXPECT_EQ(type(a131 + "z" + left + e_acute + enter), a131 + "z");
+    EXPECT_EQ(bells(), 1);
+    support::set_utf8_text(false);
+}
+
+// On one row a character is drawn as every character is, the cursor moving
+// by the columns it takes: two for a wide one.
+TEST_F(Editor, Utf8CharactersOnOneRowGolden) {
+    support::set_utf8_text(true);
+    EXPECT_EQ(type("\xc3\xa9\xe4\xb8\xad" + bs + left + enter), "\xc3\xa9");
+    EXPECT_EQ(last, "\033[K"
+                    "\0337\xc3\xa9\0338\033[1C"
+                    "\0337\xe4\xb8\xad\0338\033[2C"
+                    "\033[2D\0337  \0338"
+                    "\033[1D"
+                    "\r\n");
+    support::set_utf8_text(false);
+}
+
+// A line that reaches the end of the row goes on in the next one; moves go
+// across rows. The screen here is 10 columns wide and the line starts at
+// its first column.
+TEST_F(Editor, LongLineAcrossRowsGolden) {
+    dos::set_screen_size(25, 10);
+    EXPECT_EQ(type("abcdefghijk" + left + left + ins + "X" + ins + kill + enter), "");
+    EXPECT_EQ(last, "\033[K"
+                    "\0337a\0338\033[1C\0337b\0338\033[1C\0337c\0338\033[1C"
+                    "\0337d\0338\033[1C\0337e\0338\033[1C\0337f\0338\033[1C"
+                    "\0337g\0338\033[1C\0337h\0338\033[1C\0337i\0338\033[1C"
+                    "j \r" // the row is full: the cursor to the next one
+                    "k"
+                    "\033[1D"        // left: to the j
+                    "\033[1A\033[9C" // left: back to the first row, its last column
+                    "Xjk\033[2D"     // insert: the rest again, the cursor after X
+                    "\033[1A"        // kill: to the start, erase both rows
+                    "\0337\033[K\033[B\r\033[K\0338"
+                    "\r\n");
 }
 
 // Random bytes, every value 0 to 255, never write past any store; the line

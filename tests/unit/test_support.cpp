@@ -19,6 +19,7 @@
 #include "support/dos_history_file.h"
 #include "support/dos_memory.h"
 #include "support/dos_video.h"
+#include "support/utf8_text.h"
 
 namespace test_support {
 
@@ -43,6 +44,7 @@ void reset_all() {
     dos::fix_clock(nullptr);
     dos::feed_input("");
     dos::set_screen_size(0, 0);
+    support::set_utf8_text(false);
     dos::clear_pending_break();
     dos::set_break_vector(dos::default_break);
 

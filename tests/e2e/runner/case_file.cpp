@@ -1,6 +1,6 @@
 // Reader of the transcript case files.
 //
-// Directives: args env unset stdin mode timeout dir file file-crlf file-raw
+// Directives: args env unset stdin mode size timeout dir file file-crlf file-raw
 // chmod keys keys-nowait out file-check file-check-crlf file-check-raw
 // file-absent exit bells; "|" lines give the content of the directive above
 // them; "#" lines are comments; "####" begins a case.
@@ -249,6 +249,10 @@ class Parser {
                 current_.raw_mode = value == "raw";
             else
                 error("mode: is raw or screen");
+        } else if (key == "size") {
+            if (!parse_size(value, current_.columns, current_.rows))
+                error("size: is COLUMNSxROWS, each 1 to 999");
+            current_.sized = true;
         } else if (key == "timeout") {
             std::string text(value);
             char* end = nullptr;

@@ -51,6 +51,9 @@ struct Case {
     std::vector<std::string> unset;
     bool stdin_pipe = false;
     bool raw_mode = false;
+    bool sized = false; // size: given; the screen is then shown row by row
+    int columns = 80;   // of the pty at start
+    int rows = 25;
     double timeout_s = 20; // a hang guard: no case comes near it
     std::vector<SetupItem> setup;
     std::vector<Step> steps;

@@ -12,11 +12,13 @@
 #include "case_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -77,7 +79,8 @@ class Session {
 
     void run() {
         if (!prepare()) return;
-        SpawnSpec spec{test_.subs.hob, arguments(), environment(), test_.casedir, test_.stdin_pipe};
+        SpawnSpec spec{test_.subs.hob,   arguments(),   environment(), test_.casedir,
+                       test_.stdin_pipe, test_.columns, test_.rows};
         std::string error;
         if (!spawn_on_pty(spec, child_, error)) {
             problem(error);
@@ -239,6 +242,33 @@ class Session {
         poll(fds, count, std::min(timeout_ms, poll_tick_ms));
     }
 
+    // <resize:CxR>: once the shell waits for a key (an 'R'), everything it
+    // wrote is read (a read of the master takes what the kernel still
+    // passes on), the size is set (the shell gets SIGWINCH) and the point in
+    // the output noted for the screen model; then the 'R' of the shell
+    // waiting again after it has drawn is taken. True when done.
+    bool resize(const Action& action) {
+        if (test_.stdin_pipe) return true;
+        if (!resized_) {
+            if (!pending_.empty() || tokens_ == 0) return false;
+            --tokens_;
+            read_master();
+            resizes_.push_back(Resize{output_.size(), action.columns, action.rows});
+            struct winsize size {};
+            size.ws_col = static_cast<unsigned short>(action.columns);
+            size.ws_row = static_cast<unsigned short>(action.rows);
+            if (ioctl(child_.master, TIOCSWINSZ, &size) != 0) {
+                problem(std::string("  cannot set the terminal's size: ") + std::strerror(errno));
+                return true;
+            }
+            resized_ = true;
+        }
+        if (tokens_ == 0) return false;
+        --tokens_;
+        resized_ = false;
+        return true;
+    }
+
     // What the runner is waiting for, for the timeout message.
     std::string waiting_for(size_t index) const {
         if (index < plan_.size()) {
@@ -246,6 +276,8 @@ class Session {
             std::string where = " (" + at(planned.step->line) + ": " + planned.step->source + ")";
             if (planned.action->kind == Action::Kind::Wait)
                 return "waiting for the shell to wait for a key (no 'R' came)" + where;
+            if (planned.action->kind == Action::Kind::Resize)
+                return "waiting for the shell to wait for a key before and after a resize" + where;
             if (planned.action->kind == Action::Kind::Until && pending_.empty())
                 return "waiting for the output to show " + visible(planned.action->bytes) + where;
             return "waiting for the shell to take the keys" + where;
@@ -290,6 +322,10 @@ class Session {
                 }
                 if (action.kind == Action::Kind::Until && pending_.empty() &&
                     output_.find(action.bytes, sent_at_) != std::string::npos) {
+                    ++index;
+                    continue;
+                }
+                if (action.kind == Action::Kind::Resize && resize(action)) {
                     ++index;
                     continue;
                 }
@@ -417,7 +453,13 @@ class Session {
             problem("  the shell wrote more than " + std::to_string(output_limit) +
                     " bytes; the rest was dropped");
         if (test_.has_out) {
-            std::string actual = test_.raw_mode ? output_ : render_screen(output_);
+            ScreenOptions screen;
+            screen.columns = test_.columns;
+            screen.rows = test_.rows;
+            screen.physical_rows = test_.sized;
+            screen.utf8 = utf8_locale();
+            screen.resizes = resizes_;
+            std::string actual = test_.raw_mode ? output_ : render_screen(output_, screen);
             if (actual != test_.out) {
                 output_listed_ = true;
                 if (test_.raw_mode) {
@@ -437,6 +479,22 @@ class Session {
                 problem("  expected " + std::to_string(test_.bells) + " bell(s), got " +
                         std::to_string(bells));
         }
+    }
+
+    // The shell's locale names UTF-8 (as it decides): the terminal shows
+    // UTF-8 text then.
+    bool utf8_locale() const {
+        std::vector<std::string> env = environment();
+        for (const char* name : {"LC_ALL=", "LC_CTYPE=", "LANG="}) {
+            for (const std::string& var : env) {
+                if (var.rfind(name, 0) != 0 || var.size() == std::strlen(name)) continue;
+                std::string value = var.substr(std::strlen(name));
+                for (char& c : value)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return value.ends_with("utf-8") || value.ends_with("utf8");
+            }
+        }
+        return false;
     }
 
     void check_files() {
@@ -483,6 +541,8 @@ class Session {
     bool idle_seen_ = false;
     Clock::time_point idle_end_{};
     bool output_cut_ = false;
+    bool resized_ = false;
+    std::vector<Resize> resizes_;
     bool output_listed_ = false;
     bool master_readable_ = true;
     bool sync_readable_ = true;

@@ -1,6 +1,7 @@
 // The stand-in shell of the runner's self-test.
 #include "fake_shell.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,12 @@ void run_line(const std::string& line) {
     }
 }
 
+volatile sig_atomic_t resized = 0;
+
+void on_resize(int) {
+    resized = 1;
+}
+
 // True when a key is already waiting on standard input.
 bool key_waiting() {
     pollfd fd{0, POLLIN, 0};
@@ -133,12 +140,25 @@ int fake_shell_main(int argc, char** argv) {
     bool no_sync = argc >= 3 && std::strcmp(argv[2], "--no-sync") == 0;
     const char* fd_text = getenv("HOB_TEST_SYNC_FD");
     if (fd_text != nullptr && !no_sync) sync_fd = std::atoi(fd_text);
+    // A resize while a key is awaited is drawn as [COLUMNSxROWS] at the
+    // cursor, and the shell waits again.
+    struct sigaction sa {};
+    sa.sa_handler = on_resize;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);
     put("fake shell\r\n$ ");
     std::string line;
     while (true) {
         if (sync_fd >= 0 && !key_waiting() && write(sync_fd, "R", 1) != 1) sync_fd = -1;
         unsigned char c = 0;
         if (read(0, &c, 1) != 1) {
+            if (errno == EINTR && resized) {
+                resized = 0;
+                winsize size{};
+                ioctl(1, TIOCGWINSZ, &size);
+                put("[" + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + "]");
+                continue;
+            }
             if (stubborn) sleep_forever();
             return 0;
         }

@@ -70,6 +70,8 @@ std::string actions_text(const std::vector<Action>& actions) {
             out += "W";
         else if (a.kind == Action::Kind::Until)
             out += "U[" + visible(a.bytes) + "]";
+        else if (a.kind == Action::Kind::Resize)
+            out += "Z" + std::to_string(a.columns) + "x" + std::to_string(a.rows);
         else
             out += "P" + std::to_string(a.pause_ms);
     }
@@ -88,6 +90,11 @@ void test_decode_keys() {
         {"<until:>", "", false},
         {"<until:\\q>", "", false},
         {"<wait><wait>", "WW", true},
+        {"ab<resize:40x12>c", "S[ab]Z40x12S[c]", true},
+        {"<ctrl-left><ctrl-right>", "S[\\e[1;5D\\e[1;5C]", true},
+        {"<resize:40>", "", false},
+        {"<resize:0x5>", "", false},
+        {"<resize:1000x5>", "", false},
         {"\\<x> \\\\", "S[<x> \\\\]", true},
         {"cd ${CASEDOS}<enter>", "S[cd tmp\\\\r\\\\c1\\r]", true},
         {"", "", true},
@@ -173,6 +180,38 @@ void test_screen() {
     for (const ScreenCase& c : cases) {
         std::string got = render_screen(c.output);
         expect(got == c.expected, "render_screen(" + visible(c.output) + ") gave " + visible(got));
+    }
+    // A terminal of its own size: rows wrap, a wide character that does not
+    // fit goes on whole, cursor moves up and down, rows shown as they stand
+    // or joined again; a resize rewraps them.
+    struct SizedCase {
+        ScreenOptions options;
+        std::string_view output;
+        std::string_view expected;
+    };
+    ScreenOptions four{4, 3, true, false, {}};
+    ScreenOptions four_joined{4, 3, false, false, {}};
+    ScreenOptions four_utf8{4, 3, true, true, {}};
+    ScreenOptions narrowed{6, 3, true, false, {{7, 3, 3}}};
+    const SizedCase sized[] = {
+        {four, "abcdef", "abcd\nef"},
+        {four_joined, "abcdef\r\nxy", "abcdef\nxy"},
+        {four, "abcd\r\n", "abcd"},
+        {four, "abcd", "abcd"},
+        {four, "abcdX", "abcd\nX"},
+        {four, "abcdefg\x1b[1A\x1b[2DZ", "aZcd\nefg"},
+        {four, "abcdef\x1b[1A\x1b[K\x1b[B\r\x1b[K", "ab"},
+        {four, "a\x1b[2;3HZ", "a\n  Z"},
+        {four, "a\x1b[6nb", "ab"},
+        {four_utf8, "ab\xc3\xa9\xe4\xb8\xad", "ab\xc3\xa9\n\xe4\xb8\xad"},
+        {four_utf8, "abc\xe4\xb8\xad", "abc\n\xe4\xb8\xad"},
+        {four_utf8, "ae\xcc\x81z", "ae\xcc\x81z"},
+        {narrowed, "x\r\nabcdeQ", "x\nabc\ndeQ"},
+    };
+    for (const SizedCase& c : sized) {
+        std::string got = render_screen(c.output, c.options);
+        expect(got == c.expected,
+               "render_screen(" + visible(c.output) + ", sized) gave " + visible(got));
     }
 }
 
@@ -283,6 +322,20 @@ out:
 |fake shell
 |$ hello
 |unknown: hello
+|$
+
+#### a resize reaches the shell, which draws again, and the rows are rewrapped
+args: --fake-shell
+size: 20x5
+keys: abcdefghijklmnop<resize:10x5>q<enter>
+out:
+|fake shell
+|$ abcdefgh
+|ijklmnop[1
+|0x5]q
+|unknown: a
+|bcdefghijk
+|lmnopq
 |$
 
 #### raw mode compares every byte
@@ -552,6 +605,7 @@ struct FakeExpectation {
 
 const FakeExpectation fake_expectations[] = {
     {"typed keys are echoed and the screen is rendered", true, {}},
+    {"a resize reaches the shell, which draws again, and the rows are rewrapped", true, {}},
     {"raw mode compares every byte", true, {}},
     {"key names arrive as their bytes", true, {}},
     {"the environment, directory and arguments", true, {}},

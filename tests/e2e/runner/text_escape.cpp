@@ -4,7 +4,8 @@
 // Keys:     <enter> <up> <down> <right> <left> <home> <end> <ins> <del>
 //           <pgup> <pgdn> <f1> <bs> <tab> <esc> <nul> <ctrl-left>
 //           <ctrl-right> <ctrl-a>..<ctrl-z>,
-//           and the runner actions <wait>, <pause:N> and <until:TEXT>.
+//           and the runner actions <wait>, <pause:N>, <until:TEXT> and
+//           <resize:COLUMNSxROWS>.
 #include "text_escape.h"
 
 #include <array>
@@ -186,6 +187,21 @@ bool decode_text(std::string_view text, const Substitutions& subs, std::string& 
     return true;
 }
 
+bool parse_size(std::string_view text, int& columns, int& rows) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    auto number = [](std::string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 3) return false;
+        value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return value > 0;
+    };
+    return number(text.substr(0, x), columns) && number(text.substr(x + 1), rows);
+}
+
 bool decode_keys(std::string_view text, const Substitutions& subs, std::vector<Action>& out,
                  std::string& error) {
     out.clear();
@@ -222,6 +238,14 @@ bool decode_keys(std::string_view text, const Substitutions& subs, std::vector<A
                 std::string awaited;
                 if (!decode_text(name.substr(6), subs, awaited, error)) return false;
                 out.push_back(Action{Action::Kind::Until, awaited, 0});
+            } else if (name.substr(0, 7) == "resize:") {
+                Action resize{Action::Kind::Resize, "", 0};
+                if (!parse_size(name.substr(7), resize.columns, resize.rows)) {
+                    error = "<resize:COLUMNSxROWS> needs two numbers of 1 to 999";
+                    return false;
+                }
+                flush();
+                out.push_back(resize);
             } else if (key_bytes(name, bytes)) {
                 pending += bytes;
             } else {
