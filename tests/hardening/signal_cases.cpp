@@ -52,7 +52,9 @@ StartSpec in_dir(const std::string& dir, std::vector<std::string> args,
 // Waits until the process is asleep inside the system call number call
 // (from /proc/PID/syscall), as a shell blocked in an open or a read is; a
 // read of handle 0 (the shell waiting for a key) counts only when keys is
-// set.
+// set. The shell waits for a key at its terminal in a poll of handle 0 and
+// its resize pipe (two descriptors, no time limit), which counts as that
+// read.
 void wait_in_call(pid_t pid, long call, const char* what, bool keys = false) {
     std::string path = format("/proc/%d/syscall", int(pid));
     double deadline = now_seconds() + hang_guard_ms / 1000.0;
@@ -61,8 +63,17 @@ void wait_in_call(pid_t pid, long call, const char* what, bool keys = false) {
         HARD_CHECK(!text.empty(), "%s: cannot read %s", what, path.c_str());
         char* end = nullptr;
         long number = std::strtol(text.c_str(), &end, 10);
-        unsigned long first = std::strtoul(end, nullptr, 16);
+        char* next = nullptr;
+        unsigned long first = std::strtoul(end, &next, 16);
+        unsigned long second = std::strtoul(next, &next, 16);
+        unsigned long third = std::strtoul(next, nullptr, 16);
         bool key_read = call == SYS_read && first == 0;
+#ifdef SYS_poll
+        bool key_poll = number == SYS_poll && second == 2 && static_cast<int>(third) == -1;
+#else
+        bool key_poll = number == SYS_ppoll && second == 2 && third == 0;
+#endif
+        if (keys && call == SYS_read && key_poll) return;
         if (end != text.c_str() && number == call && key_read == keys) return;
         HARD_CHECK(alive(pid), "%s: the shell ended", what);
         HARD_CHECK(now_seconds() < deadline, "%s: the shell never waits in call %ld (%s)", what,
