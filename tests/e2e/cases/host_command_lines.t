@@ -120,9 +120,10 @@ file-absent: 2
 #### a line the shell runs itself keeps its own reading of 2>
 # The 2 stays text or an argument and >name is redirected, whatever runs
 # the line: a statement, a macro in memory or from the macro file, a
-# computation, a built-in command, an installed name, a refusal. com hands
-# its line to the command processor, which takes 2> itself, as it does for
-# a keyword the macro file does not hold.
+# computation, a built-in command, an installed name, a refusal, a line
+# that runs nothing (its file is made all the same). com hands its line to
+# the command processor, which takes 2> itself, as it does for a keyword
+# the macro file does not hold.
 args: -mmacros.hob
 env: COMSPEC=/bin/sh
 file: macros.hob
@@ -138,6 +139,7 @@ keys: showm 2>showm.txt<enter>
 keys: install ec /bin/echo<enter>
 keys: ec hi 2>inst.txt<enter>
 keys: abcdefghij 2>long.txt<enter>
+keys: -x 2>nothing.txt<enter>
 keys: com sh -c "echo to-err >&2" 2>com.txt<enter>
 keys: sh -c "echo not-a-macro >&2" 2>host.txt<enter>
 keys: exit<enter>
@@ -163,6 +165,8 @@ out:
 |
 |hob>abcdefghij 2>long.txt
 |
+|hob>-x 2>nothing.txt
+|
 |hob>com sh -c "echo to-err >&2" 2>com.txt
 |
 |hob>sh -c "echo not-a-macro >&2" 2>host.txt
@@ -184,11 +188,34 @@ file-check: inst.txt
 |hi 2
 file-check-crlf: long.txt
 |HOB Error:  keyword 'abcdefghij' too long
+file-check-raw: nothing.txt
 file-check: com.txt
 |to-err
 file-check: host.txt
 |not-a-macro
 file-absent: 2
+
+#### at the nesting limit the refusal goes into the line's own 2> file
+# The line is redirected before the lookup that refuses it says so.
+args: -mmacros.hob
+env: COMSPEC=/bin/sh
+file: macros.hob
+|\x01deeper
+|writeln at 2>limit.txt
+|deeper
+|\x01hobinit
+keys: deeper<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is macros.hob
+|
+|hob>deeper
+|
+|hob>exit
+exit: 0
+file-check-raw: limit.txt
+|\r\nHOB Error:  too many nested macros\r\n\r\n
 
 #### a host path as the first word goes to the command processor
 args: -mnothing
