@@ -44,21 +44,63 @@ static_assert(block_size > 2 * header_reach);
 using Key = uint64_t;
 static_assert(name_size - 1 == sizeof(Key));
 
-Key key_of(const char* name, size_t length) {
-    char folded[sizeof(Key)] = {};
-    for (size_t i = 0; i < length; ++i) folded[i] = shell::fold_lower(name[i]);
-    Key key;
-    std::memcpy(&key, folded, sizeof key);
-    return key;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a key holds its first byte lowest");
+
+// The eight bytes of x with A-Z folded, all at once; upper gets a bit for
+// each byte that was such a letter (bit i for byte i).
+Key folded(uint64_t x, unsigned* upper) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t high = 0x8080808080808080u;
+    uint64_t low7 = x & ~high;
+    uint64_t from_a = low7 + 0x3F * ones; // high bit: at least 'A'
+    uint64_t past_z = low7 + 0x25 * ones; // high bit: above 'Z'
+    uint64_t letters = from_a & ~past_z & ~x & high;
+    if (upper != nullptr) {
+        *upper = static_cast<unsigned>(((letters >> 7) * 0x0102040810204080u) >> 56);
+    }
+    return x | letters >> 2;
 }
 
+// The key of a name of at most 8 characters.
+Key key_of(const char* name, size_t length, unsigned* upper = nullptr) {
+    uint64_t x = 0;
+    std::memcpy(&x, name, length);
+    return folded(x, upper);
+}
+
+// The same for a name inside the block, which has room behind its end: the
+// eight bytes are taken whole and those past the name cleared.
+Key key_in_block(const char* name, size_t length, unsigned* upper) {
+    uint64_t x;
+    std::memcpy(&x, name, sizeof x);
+    if (length < sizeof x) x &= (uint64_t{1} << (8 * length)) - 1;
+    return folded(x, upper);
+}
+
+
+// The rest of an entry in one number: the offset of the body (files up to
+// 2^48 bytes are indexed), which letters of the name the file writes in
+// upper case, and whether the entry is the first of its key in the file.
+constexpr int case_shift = 48;
+constexpr uint64_t body_mask = (uint64_t{1} << case_shift) - 1;
 constexpr uint64_t first_flag = uint64_t{1} << 63;
+constexpr uint64_t largest_file = body_mask;
 
 struct Entry {
     Key key;
-    uint64_t body;                // the offset of its body; first_flag: the first of its key
-    char name[sizeof(Key)];       // as the file writes it, zero-padded
+    uint64_t more; // body | upper-case letters << case_shift | first_flag
 };
+
+// The name as the file writes it.
+std::string name_of(const Entry& entry) {
+    char name[sizeof(Key)];
+    std::memcpy(name, &entry.key, sizeof name);
+    unsigned upper = static_cast<unsigned>(entry.more >> case_shift) & 0xFF;
+    for (size_t i = 0; i < sizeof name; ++i) {
+        if (upper & (1u << i)) name[i] = shell::fold_upper(name[i]);
+    }
+    return std::string(name, strnlen(name, sizeof name));
+}
 
 struct Index {
     bool in_use = false;
@@ -83,7 +125,9 @@ struct Index {
 };
 
 Index index;
-char block[block_size];
+// With room behind its end for the bytes that a search for a line feed or
+// a key reads at once.
+char block[block_size + 16];
 
 inline uint32_t hash_of(Key key) {
     return static_cast<uint32_t>(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15u) >> 32);
@@ -134,7 +178,7 @@ bool hash_pending() {
         uint64_t* slot = probe(entry.key, hash);
         if (*slot != 0) continue;
         *slot = uint64_t{hash} << 32 | (index.hashed + 1);
-        entry.body |= first_flag;
+        entry.more |= first_flag;
     }
     return true;
 }
@@ -146,7 +190,8 @@ const Entry* find_entry(Key key) {
     return slot != 0 ? &index.entries[(slot & 0xFFFFFFFFu) - 1] : nullptr;
 }
 
-// A header's name, in the order of the file. False without memory.
+// A header's name (in the block), in the order of the file. False without
+// memory.
 bool add_name(const char* name, size_t length, uint64_t body) {
     if (index.count == index.room) {
         size_t room = index.room == 0 ? 1024 : 2 * index.room;
@@ -156,10 +201,9 @@ bool add_name(const char* name, size_t length, uint64_t body) {
         index.room = room;
     }
     Entry& entry = index.entries[index.count++];
-    entry.key = key_of(name, length);
-    entry.body = body;
-    std::memset(entry.name, 0, sizeof entry.name);
-    std::memcpy(entry.name, name, length);
+    unsigned upper = 0;
+    entry.key = key_in_block(name, length, &upper);
+    entry.more = body | uint64_t{upper} << case_shift;
     return true;
 }
 
@@ -175,20 +219,62 @@ void start_index(const dos::FileStamp& stamp) {
     if (index.slots != nullptr) std::memset(index.slots, 0, index.slot_count * sizeof(uint64_t));
 }
 
-// The piece the reader takes from text[from] on, of the length bytes of the
-// text: into piece (at most 999 characters, a CR before a LF taken as the
-// LF), its size into *size; returns where the next piece starts.
-size_t take_piece(const char* text, size_t length, size_t from, char* piece, size_t* size) {
-    size_t i = from;
-    size_t n = 0;
-    while (n < piece_max && i < length) {
-        char ch = text[i++];
-        if (ch == '\r' && i < length && text[i] == '\n') ch = text[i++];
-        piece[n++] = ch;
-        if (ch == '\n') break;
+// Header and name lines are short: a look at the first 16 bytes, eight at
+// a time, finds most line ends sooner than a call would. The first line
+// feed among the n bytes at p, if it lies in the first 16; the block has
+// room to read them.
+constexpr size_t near_bytes = 16;
+static_assert(sizeof block - block_size >= near_bytes && near_bytes >= sizeof(Key));
+
+const char* near_line_feed(const char* p, size_t n) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t high = 0x8080808080808080u;
+    for (size_t at = 0; at < near_bytes && at < n; at += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + at, sizeof x);
+        uint64_t v = x ^ ('\n' * ones);
+        uint64_t zero = (v - ones) & ~v & high; // the lowest flag is the first line feed
+        if (zero != 0) {
+            size_t i = at + static_cast<size_t>(__builtin_ctzll(zero)) / 8;
+            return i < n ? p + i : nullptr;
+        }
     }
-    *size = n;
-    return i;
+    return nullptr;
+}
+
+// A piece the reader takes while it searches: at most 999 characters, up to
+// and with a line feed (a CR before it dropped with it). Its characters but
+// that line feed are the bytes from start on as the file has them.
+struct Piece {
+    size_t size = 0;        // its characters without the line feed
+    bool line_end = false;  // it ends its line
+    size_t next = 0;        // where the next piece starts
+};
+
+// The piece at text[from], of the length bytes of the text.
+Piece piece_at(const char* text, size_t length, size_t from) {
+    size_t window = length - from < piece_max + 1 ? length - from : piece_max + 1;
+    Piece piece;
+    const char* start = text + from;
+    const char* found = near_line_feed(start, window);
+    if (found == nullptr && window > near_bytes) {
+        found = static_cast<const char*>(std::memchr(start + near_bytes, '\n', window - near_bytes));
+    }
+    if (found != nullptr) {
+        size_t lf = static_cast<size_t>(found - start);
+        size_t cr = lf > 0 && text[from + lf - 1] == '\r' ? 1 : 0;
+        if (lf + 1 - cr <= piece_max) {
+            piece.size = lf - cr;
+            piece.line_end = true;
+            piece.next = from + lf + 1;
+            return piece;
+        }
+    }
+    // No line end within 999 characters: the piece is cut there, or the
+    // text ends first.
+    piece.size = window < piece_max ? window : piece_max;
+    piece.next = from + piece.size;
+    return piece;
 }
 
 // The last line feed among the n bytes at text, or null. Lines are short,
@@ -272,20 +358,18 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
     used_ = 0;
     if (!fill()) return failed_ ? Scan::Failed : Scan::Stopped;
     uint64_t lf_from = at; // line feeds before it are counted in line_start
-    char piece[piece_max];
     for (;;) {
         size_t offset = static_cast<size_t>(at - pos_);
-        const void* mark = std::memchr(block + offset, header_mark, used_ - offset);
-        uint64_t until = mark ? pos_ + static_cast<size_t>(static_cast<const char*>(mark) - block)
-                              : pos_ + used_;
-        // The start of the line that holds until.
+        const char* mark =
+            static_cast<const char*>(std::memchr(block + offset, header_mark, used_ - offset));
         size_t from = static_cast<size_t>(lf_from - pos_);
-        if (const char* lf = last_line_feed(block + from, static_cast<size_t>(until - lf_from))) {
-            line_start = pos_ + static_cast<size_t>(lf - block) + 1;
-        }
-        lf_from = until;
         if (mark == nullptr) {
-            at = until;
+            // The line the next block goes on with starts behind the last
+            // line feed of this one.
+            if (const char* lf = last_line_feed(block + from, used_ - from)) {
+                line_start = pos_ + static_cast<size_t>(lf - block) + 1;
+            }
+            at = pos_ + used_;
             save(at, line_start);
             if (ended_) {
                 index.complete = true;
@@ -297,34 +381,41 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
             if (!fill()) return failed_ ? Scan::Failed : Scan::Stopped;
             continue;
         }
-        at = until;
-        if ((at - line_start) % piece_max != 0) {
+        size_t m = static_cast<size_t>(mark - block);
+        at = pos_ + m;
+        // The start of the 01h's line: mostly right there, behind a line
+        // feed; else behind the last line feed before it, if any.
+        if (m > from && block[m - 1] == '\n') {
+            line_start = at;
+        } else if (const char* lf = last_line_feed(block + from, m - from)) {
+            line_start = pos_ + static_cast<size_t>(lf - block) + 1;
+        }
+        lf_from = at;
+        if (at != line_start && (at - line_start) % piece_max != 0) {
             ++at; // an 01h inside a piece
             continue;
         }
         save(at, line_start);
         if (!ensure_header(at)) return failed_ ? Scan::Failed : Scan::Stopped;
-        size_t length = 0;
-        size_t next = take_piece(block, used_, static_cast<size_t>(at - pos_), piece, &length);
-        const char* name = piece + 1;
-        size_t name_length = length - 1;
-        if (length == 2 && piece[1] == '\n') {
+        size_t offset_in_block = static_cast<size_t>(at - pos_);
+        Piece header = piece_at(block, used_, offset_in_block);
+        const char* name = block + offset_in_block + 1;
+        size_t name_length = header.size - 1;
+        Piece last = header;
+        if (header.size == 1 && header.line_end) {
             // The name stands alone on the next line; the text may end first.
-            if (next == used_ && ended_) {
-                save(pos_ + next, pos_ + next);
+            if (header.next == used_ && ended_) {
+                save(pos_ + header.next, pos_ + header.next);
                 index.complete = true;
                 return Scan::Missing;
             }
-            line_start = pos_ + next;
-            next = take_piece(block, used_, next, piece, &length);
-            name = piece;
-            name_length = length;
+            line_start = pos_ + header.next;
+            last = piece_at(block, used_, header.next);
+            name = block + header.next;
+            name_length = last.size;
         }
-        at = pos_ + next;
-        if (name_length > 0 && name[name_length - 1] == '\n') {
-            --name_length;
-            line_start = at;
-        }
+        at = pos_ + last.next;
+        if (last.line_end) line_start = at;
         lf_from = at;
         save(at, line_start);
         if (name_length > name_size - 1 || std::memchr(name, 0, name_length) != nullptr) continue;
@@ -342,6 +433,7 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
 bool index_for(dos::TextFile* file) {
     dos::FileStamp stamp;
     if (dos::text_stamp(file, &stamp) != 0 || !stamp.regular) return false;
+    if (stamp.size > largest_file) return false;
     if (!index.in_use || !index.trusted || !dos::same_stamp(index.stamp, stamp)) {
         start_index(stamp);
     }
@@ -372,7 +464,7 @@ int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPo
     if (!hash_pending()) {
         found = Scan::Failed;
     } else if (const Entry* entry = find_entry(key)) {
-        body = entry->body & ~first_flag;
+        body = entry->more & body_mask;
         found = Scan::Found;
     } else {
         found = Scanner(file, &poll).run(&key, &body);
@@ -399,8 +491,9 @@ void mindex_names(dos::TextFile* file, std::vector<std::string>& names) {
     }
     for (size_t i = 0; i < index.count; ++i) {
         const Entry& entry = index.entries[i];
-        std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-        if ((entry.body & first_flag) != 0 && callable(name.c_str())) names.push_back(name);
+        if ((entry.more & first_flag) == 0) continue;
+        std::string name = name_of(entry);
+        if (callable(name.c_str())) names.push_back(name);
     }
 }
 
