@@ -13,6 +13,9 @@
 //   30h version             AL major, AH minor; BX = CX = 0
 //   35h get vector          AL vector; ES:BX handler
 //   3Bh change directory    ds_dx path
+//   3Fh read handle         BX handle, CX count, ds_dx buffer; AX count read
+//                           (handle 0 is the console: what 07h would give, a
+//                           line at most)
 //   40h write handle        BX handle, CX count, ds_dx data; AX count written
 //                           (handle 1 is the console: as 02h for each byte)
 //   43h attributes          AL 0: ds_dx name; CX attributes
@@ -26,7 +29,8 @@
 // A failure sets carry (result 1) with the DOS error code in AX; a function
 // not in the table fails with AX 1. Every function first flushes buffered
 // output, but 02h and 40h to the console's handle 1 (which add to it) and
-// 07h (which flushes when it must wait). fn is never written back.
+// 07h and 3Fh from the console's handle 0 (which flush when they must
+// wait). fn is never written back.
 #include "support/dos_regs.h"
 
 #include <array>
@@ -146,6 +150,23 @@ int svc_change_dir(Regs* r) {
     return result(r, change_dir(static_cast<const char*>(r->ds_dx)));
 }
 
+int svc_read_handle(Regs* r) {
+    // The block carries DS:DX as a pointer to constant data; 3Fh is the one
+    // service that writes through it, as DOS does.
+    char* buffer = static_cast<char*>(const_cast<void*>(r->ds_dx));
+    if (buffer == nullptr && r->cx != 0) return failed(r, ErrInvalidData);
+    if (r->bx == 0) {
+        r->ax = static_cast<uint16_t>(direct_input_run(buffer, r->cx));
+        return 0;
+    }
+    size_t count = 0;
+    if (int error = read_handle(r->bx, buffer, r->cx, &count)) {
+        return failed(r, dos_error_from_host(error));
+    }
+    r->ax = static_cast<uint16_t>(count);
+    return 0;
+}
+
 int svc_write_handle(Regs* r) {
     const char* data = static_cast<const char*>(r->ds_dx);
     if (data == nullptr && r->cx != 0) return failed(r, ErrInvalidData);
@@ -215,7 +236,7 @@ constexpr ServiceRow service_rows[] = {
     {0x0C, svc_flush_and_input}, {0x0E, svc_select_disk},  {0x19, svc_current_disk},
     {0x25, svc_set_vector},      {0x2A, svc_get_date},     {0x2C, svc_get_time},
     {0x30, svc_version},         {0x35, svc_get_vector},   {0x3B, svc_change_dir},
-    {0x40, svc_write_handle},    {0x43, svc_attributes},      {0x47, svc_current_dir},  {0x4B, svc_exec},
+    {0x3F, svc_read_handle},     {0x40, svc_write_handle},    {0x43, svc_attributes},      {0x47, svc_current_dir},  {0x4B, svc_exec},
     {0x4C, svc_terminate},       {0x4D, svc_child_code},   {0x52, svc_list_of_lists},
     {0x56, svc_rename},
 };
@@ -229,9 +250,12 @@ constexpr std::array<Service, 256> service_table = [] {
 } // namespace
 
 int doscall(Regs* r) {
-    // 07h writes what is waiting itself, when it must wait for the key; 40h
-    // to another handle than 1 writes it before its own bytes.
-    if (r->fn != 0x02 && r->fn != 0x07 && r->fn != 0x40) flush_output();
+    // 07h and 3Fh from handle 0 write what is waiting themselves, when they
+    // must wait for a key; 40h to another handle than 1 writes it before its
+    // own bytes.
+    if (r->fn != 0x02 && r->fn != 0x07 && r->fn != 0x40 && !(r->fn == 0x3F && r->bx == 0)) {
+        flush_output();
+    }
     Service run = service_table[r->fn];
     if (run == nullptr) return failed(r, ErrInvalidFunction);
     return run(r);

@@ -5,6 +5,7 @@
 //                           delivered here)
 //   40h  display_run        a run of bytes to handle 1, as 02h for each
 //   07h  direct_input       one byte from handle 0, no echo, no control-C check
+//   3Fh  direct_input_run   on handle 0: the bytes 07h would give, a line at most
 //   0Bh  check_input_status only gives the layer its chance to deliver control-C
 //   0Ch  flush_and_input    discards type-ahead, then reads as 07h
 #pragma once
@@ -38,6 +39,12 @@ int direct_input();
 // True when 07h reads keys typed at the terminal (or a test's fed keys,
 // which stand for them), not bytes of a file or pipe.
 bool keys_from_terminal();
+
+// 3Fh on handle 0: the bytes 07h would give next, in order, as many as the
+// layer holds already, through the first CR (the end of a line) and at most
+// size; at least one, which is waited for as 07h waits for it. From the
+// terminal (and from fed keys) one byte each time. Returns the count.
+size_t direct_input_run(char* data, size_t size);
 
 // 0Bh. Delivers a pending control-C; the answer is not needed by the shell.
 void check_input_status();

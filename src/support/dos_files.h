@@ -12,7 +12,7 @@
 //
 //   0Eh select_disk   19h current_disk   3Bh change_dir   47h get_current_dir
 //   4300h get_attributes   3Dh/3Ch open_handle   3Eh close_handle
-//   46h force_duplicate    42h seek_end   40h write_handle
+//   46h force_duplicate    42h seek_end   3Fh read_handle   40h write_handle
 #pragma once
 
 #include <cstddef>
@@ -111,6 +111,10 @@ int close_handle(int handle);
 int force_duplicate(int handle, int target);
 // Moves the file position of handle to the end of its file. 0 or a host errno.
 int seek_end(int handle);
+// 3Fh on a handle other than the console's 0 (which direct_input_run
+// serves): as many bytes as one read of the handle gives, at most size. 0
+// and the count (0 at the end of the file), or a host errno.
+int read_handle(int handle, char* data, size_t size, size_t* count);
 // 40h on a handle other than the console's 1 (which display_run serves):
 // output is flushed first, then the bytes are written as the handle takes
 // them. 0 and the count written, or a host errno when nothing could be.

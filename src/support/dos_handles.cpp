@@ -2,6 +2,7 @@
 // the layer's read and write loops.
 //
 //   3Ch/3Dh open_handle   3Eh close_handle   46h force_duplicate   42h seek_end
+//   3Fh read_handle (handles other than the console's 0)
 //   40h write_handle (handles other than the console's 1)
 //
 // Every open takes its name through translate_path and counts for the Open
@@ -175,6 +176,12 @@ int force_duplicate(int handle, int target) {
 
 int seek_end(int handle) {
     return ::lseek(handle, 0, SEEK_END) < 0 ? errno : 0;
+}
+
+int read_handle(int handle, char* data, size_t size, size_t* count) {
+    long n = host::read(handle, data, size);
+    *count = n > 0 ? static_cast<size_t>(n) : 0;
+    return n < 0 ? errno : 0;
 }
 
 int write_handle(int handle, const char* data, size_t size, size_t* written) {

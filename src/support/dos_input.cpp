@@ -391,6 +391,18 @@ int console_key(int console) {
 
 } // namespace
 
+size_t direct_input_run(char* data, size_t size) {
+    if (size == 0) return 0;
+    if (feeding || stdin_is_terminal) {
+        data[0] = static_cast<char>(direct_input());
+        return 1;
+    }
+    internal::flush_before_input();
+    size_t used = stream::next_run(data, size, asking);
+    crash(crash_on_key);
+    return used;
+}
+
 int flush_and_input() {
     flush_output();
     asking = true;

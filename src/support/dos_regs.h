@@ -6,9 +6,9 @@
 //   0Ch flush and input       0Eh select disk          19h current disk
 //   25h set vector            2Ah get date             2Ch get time
 //   30h version               35h get vector           3Bh change directory
-//   40h write handle          4300h get attributes     47h current directory
-//   4Bh exec                  4Ch terminate            4Dh child return code
-//   52h list of lists
+//   3Fh read handle           40h write handle         4300h get attributes
+//   47h current directory     4Bh exec                 4Ch terminate
+//   4Dh child return code     52h list of lists
 #pragma once
 
 #include <cstdint>

@@ -316,6 +316,24 @@ int next_byte(bool asking) {
     return ch;
 }
 
+size_t next_run(char* data, size_t size, bool asking) {
+    if (size == 0) return 0;
+    size_t used = 0;
+    data[used++] = static_cast<char>(next_byte(asking));
+    if (data[0] == '\r') return used;
+    // Plain bytes held need none of next_byte's care; a line end does.
+    while (used < size && stashed < 0 && block_next < block_end) {
+        char ch = block[block_next];
+        if (ch == '\n' || ch == '\r') {
+            data[used++] = static_cast<char>(next_byte(asking));
+            break;
+        }
+        data[used++] = ch;
+        ++block_next;
+    }
+    return used;
+}
+
 bool ready() {
     if (stashed >= 0 || block_next < block_end || known_ready > 0) return true;
     int waiting = 0;
@@ -325,6 +343,7 @@ bool ready() {
     }
     return wait_readable(0) > 0;
 }
+
 
 void sync() {
     known_ready = 0; // whoever comes next may take them

@@ -2,6 +2,8 @@
 // a pipe rather than a terminal (07h and 0Ch of dos_input.cpp).
 #pragma once
 
+#include <cstddef>
+
 namespace dos::stream {
 
 // Forgets every byte held and the state of the line (the layer's start).
@@ -16,6 +18,10 @@ void handle0_changed();
 int next_byte(bool asking);
 // True when a byte can be had without waiting.
 bool ready();
+// The bytes next_byte would give next, in order: the first as next_byte
+// gives it (it may wait), then as many as are held already, through the
+// first CR and at most size (at least 1). Returns the count.
+size_t next_run(char* data, size_t size, bool asking);
 // True when handle 0 refers to another file than at start (a redirection).
 bool redirected();
 // Moves the position of handle 0 back to just after the last byte

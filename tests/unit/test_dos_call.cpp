@@ -127,6 +127,44 @@ TEST(DosCall, WriteHandleOnTheConsoleAndOnAFile) {
     dos::capture_output(nullptr);
 }
 
+// 3Fh on handle 0 reads the console as 07h does (fed keys one at a time);
+// on another handle it reads the file.
+TEST(DosCall, ReadHandleOnTheConsoleAndOnAFile) {
+    dos::feed_input("ab");
+    char buffer[8] = {};
+    dos::Regs console;
+    console.fn = 0x3F;
+    console.bx = 0;
+    console.cx = sizeof buffer;
+    console.ds_dx = buffer;
+    EXPECT_EQ(dos::doscall(&console), 0);
+    EXPECT_EQ(console.ax, 1);
+    EXPECT_EQ(buffer[0], 'a');
+    dos::feed_input({});
+
+    char name[] = "/tmp/hob-read-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    unlink(name);
+    ASSERT_EQ(write(fd, "xyz", 3), 3);
+    lseek(fd, 0, SEEK_SET);
+    dos::Regs file;
+    file.fn = 0x3F;
+    file.bx = static_cast<uint16_t>(fd);
+    file.cx = 2;
+    file.ds_dx = buffer;
+    EXPECT_EQ(dos::doscall(&file), 0);
+    EXPECT_EQ(file.ax, 2);
+    EXPECT_EQ(std::string(buffer, 2), "xy");
+    EXPECT_EQ(dos::doscall(&file), 0);
+    EXPECT_EQ(file.ax, 1);
+    EXPECT_EQ(dos::doscall(&file), 0);
+    EXPECT_EQ(file.ax, 0) << "the end of the file";
+    close(fd);
+    EXPECT_EQ(dos::doscall(&file), 1) << "a closed handle";
+    EXPECT_EQ(file.ax, 6);
+}
+
 TEST(DosCall, ChangeDirectoryReportsFailureByCarryAndAx) {
     dos::Regs r;
     r.fn = 0x3B;

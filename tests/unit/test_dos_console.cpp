@@ -177,6 +177,45 @@ TEST(ConsoleInput, PipeIsReadAsAHostTextStream) {
     }
 }
 
+// 3Fh gives what 07h gives, a line at most each time: the same bytes, each
+// run ending at its first CR or at the size asked for.
+TEST(ConsoleInput, RunsAreWhat07hGivesALineAtMost) {
+    for (bool file : {true, false}) {
+        for (const StreamCase& c : stream_cases) {
+            for (size_t size : {size_t{2}, size_t{64}}) {
+                int fd = -1;
+                if (file) {
+                    fd = temp_file_with(c.input);
+                } else {
+                    int fds[2];
+                    ASSERT_EQ(pipe(fds), 0);
+                    ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()),
+                              ssize_t(c.input.size()));
+                    close(fds[1]);
+                    fd = fds[0];
+                }
+                StartInput h(fd);
+                std::string got;
+                while (got.size() < c.delivered.size()) {
+                    char run[64];
+                    size_t n = dos::direct_input_run(run, size);
+                    ASSERT_GE(n, 1u);
+                    ASSERT_LE(n, size);
+                    std::string text(run, n);
+                    EXPECT_EQ(text.find('\r'), text.back() == '\r' ? n - 1 : std::string::npos)
+                        << "a CR ends its run: " << c.input;
+                    got += text;
+                }
+                EXPECT_EQ(got, c.delivered) << (file ? "file " : "pipe ") << c.input;
+                char last[4];
+                EXPECT_EXIT(dos::direct_input_run(last, sizeof last), ::testing::ExitedWithCode(0),
+                            "")
+                    << c.input;
+            }
+        }
+    }
+}
+
 TEST(ConsoleInput, FileIsReadAsAHostTextStream) {
     for (const StreamCase& c : stream_cases) {
         StartInput h(temp_file_with(c.input));
