@@ -1,5 +1,7 @@
-// Keyboard decoding. Bytes come from DOS function 07h (no echo, no control-C
-// check) through a register block owned by the key reader.
+// Keyboard decoding. Bytes come from DOS function 3Fh on handle 0: what
+// 07h (no echo, no control-C check) would give, as many bytes as DOS holds
+// already and a line at most (from the terminal one byte each time), kept
+// here until they are read, so that a script's line costs one call.
 //
 // Key sequences understood:
 //   IBM PC keyboard: 0 then a scan code
@@ -32,11 +34,29 @@
 namespace console {
 namespace {
 
-dos::Regs key_regs = [] {
-    dos::Regs r;
-    r.fn = 0x07;
-    return r;
-}();
+// The bytes of the last 3Fh not yet read.
+char taken[256];
+size_t taken_next = 0;
+size_t taken_used = 0;
+
+int console_byte() {
+    if (taken_next == taken_used) {
+        dos::Regs r;
+        r.fn = 0x3F;
+        r.bx = 0;
+        r.cx = sizeof taken;
+        r.ds_dx = taken;
+        dos::doscall(&r);
+        taken_used = r.ax <= sizeof taken ? r.ax : 0;
+        taken_next = 0;
+        if (taken_used == 0) {
+            r.fn = 0x07; // no run to be had: one byte as 07h gives it
+            dos::doscall(&r);
+            return r.al;
+        }
+    }
+    return static_cast<unsigned char>(taken[taken_next++]);
+}
 
 // The decoders read their further bytes through the key reader itself, so a
 // run of ESC or 0 bytes nests one decoder in the next. Past this depth an ESC
@@ -69,8 +89,7 @@ int next_byte() {
         for (size_t i = 0; i < held_used; ++i) held[i] = held[i + 1];
         return byte;
     }
-    dos::doscall(&key_regs);
-    return key_regs.al;
+    return console_byte();
 }
 
 int read_key(int depth);
@@ -202,11 +221,12 @@ size_t key_text(int key, char* out) {
 }
 
 bool keys_held() {
-    return held_used > 0;
+    return held_used > 0 || taken_next < taken_used;
 }
 
 void keys_reset() {
     held_used = 0;
+    taken_next = taken_used = 0;
     tab_wanted = false;
 }
 

@@ -41,8 +41,9 @@ int get_edit_key();
 // KeyText) into out, which holds 4 bytes; their number.
 size_t key_text(int key, char* out);
 
-// True when bytes read after an incomplete UTF-8 sequence wait to be read
-// again as keys; keys_reset forgets them and the Tab mode (for tests).
+// True when bytes wait to be read as keys: taken from DOS with a line's
+// others, or read after an incomplete UTF-8 sequence to be read again;
+// keys_reset forgets them and the Tab mode (for tests).
 bool keys_held();
 void keys_reset();
 
