@@ -20,6 +20,7 @@
 #include "builtin/command_table.h"
 #include "builtin/installed_names.h"
 #include "compute/computations.h"
+#include "console/line_display.h"
 #include "macro/macro_file_names.h"
 #include "macro/macro_store.h"
 #include "names/environment.h"
@@ -27,6 +28,7 @@
 #include "shell/keyword.h"
 #include "shell/settings.h"
 #include "support/dos_dirlist.h"
+#include "support/utf8_text.h"
 
 namespace console {
 namespace {
@@ -166,6 +168,17 @@ bool holds_any(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
+// A name holding a control byte (a line feed, an ESC) is never offered: on
+// the line or in a listing it would move the cursor or command the
+// terminal.
+bool holds_control(std::string_view name) {
+    for (char ch : name) {
+        unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte < ' ' || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 // The quote text needs, 0 for none.
 char quote_for(std::string_view text) {
     if (holds_any(text, single_quoted)) return '\'';
@@ -227,7 +240,8 @@ void offer_programs(Completion& result, std::string_view lead, std::string_view 
         if (dos::list_directory(directory.c_str(), entries, keep) == 0) {
             for (const dos::DirEntry& entry : entries) {
                 // A program is a first word as it is: no name that needs quotes.
-                if (!entry.executable || quote_for(entry.name) != 0) continue;
+                if (!entry.executable || quote_for(entry.name) != 0 || holds_control(entry.name))
+                    continue;
                 if (first_word && !fits_as_keyword(entry.name)) continue;
                 add_candidate(result, entry.name, std::string(lead) + entry.name, false);
             }
@@ -346,7 +360,7 @@ void offer_files(Completion& result, const Word& word) {
             std::string cased = in_typed_case(rest, prefix);
             if (name_finds(entries, entry, prefix + cased)) rest = cased;
         }
-        if (!can_be_written(rest, word.quote)) continue;
+        if (!can_be_written(rest, word.quote) || holds_control(entry.name)) continue;
         add_candidate(result, entry.name, word.text + rest, entry.directory);
     }
 }
@@ -371,7 +385,20 @@ void sort_candidates(std::vector<Candidate>& candidates) {
 }
 
 size_t display_width(std::string_view text) {
-    return text.size();
+    return static_cast<size_t>(text_columns(text.data(), static_cast<int>(text.size())));
+}
+
+// The longest beginning of text no longer than length that ends between
+// characters: a common beginning of two UTF-8 names may end inside a
+// character they both begin.
+size_t character_boundary(std::string_view text, size_t length) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t next = at + support::text_char(text.data() + at, text.size() - at).size;
+        if (next > length) break;
+        at = next;
+    }
+    return at;
 }
 
 } // namespace
@@ -409,6 +436,7 @@ Insertion completion_insertion(const Completion& completion) {
             ++n;
         common.resize(n);
     }
+    common.resize(character_boundary(all[0].text, common.size()));
     if (common.size() < completion.word.size()) return insertion;
     insertion.text = common.substr(completion.word.size());
     char quote = completion.quote;

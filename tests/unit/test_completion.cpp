@@ -24,6 +24,7 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "support/utf8_text.h"
 #include "test_support.h"
 
 namespace {
@@ -36,7 +37,7 @@ class Completing : public ::testing::Test {
         root = fs::temp_directory_path() / ("hob_complete_" + std::to_string(::getpid()));
         fs::remove_all(root);
         for (const char* dir : {"src", "docs", "My Documents", "bin/zqdir", "home", "DDrive",
-                                "UPPER", "Abc", "docs/odd"})
+                                "UPPER", "Abc", "docs/odd", "docs/intl"})
             fs::create_directories(root / dir);
         for (const char* file : {"src/main.c",
                                  "src/make.txt",
@@ -57,7 +58,11 @@ class Completing : public ::testing::Test {
                                  "docs/odd/a;b",
                                  "docs/odd/both'$",
                                  "docs/odd/note{1}",
-                                 "home/spaced name.txt"})
+                                 "home/spaced name.txt",
+                                 "docs/intl/caf\xc3\xa9.txt",
+                                 "docs/intl/caf\xc3\xa8.txt",
+                                 "docs/intl/\xe6\x97\xa5\xe6\x9c\xac.txt",
+                                 "docs/odd/bad\x1b[2Jname"})
             std::ofstream(root / file) << "x";
         for (const char* program : {"bin/zqtool", "bin/zqlongprogram", "bin/zq-get"})
             fs::permissions(root / program, fs::perms(0755));
@@ -231,7 +236,23 @@ TEST_F(Completing, NamesTheShellWouldTakeApartAreQuoted) {
     EXPECT_EQ(completed("type 'my f"), "type 'my file.txt' ") << "the quote that opened it";
 }
 
+// UTF-8 names: a common beginning never ends inside a character, and the
+// listing's columns count the columns a character takes.
+TEST_F(Completing, Utf8NamesAreWholeCharacters) {
+    support::set_utf8_text(true);
+    EXPECT_EQ(completed("type docs/intl/ca"), "type docs/intl/caf")
+        << "caf\\xc3 would cut the two names' first differing character";
+    EXPECT_EQ(
+        console::completion_rows(at_end("type docs/intl/"), 80),
+        std::vector<std::string>{"caf\xc3\xa8.txt  caf\xc3\xa9.txt  \xe6\x97\xa5\xe6\x9c\xac.txt"})
+        << "each name padded to 8 columns and two blanks, whatever its bytes";
+    support::set_utf8_text(false);
+    EXPECT_EQ(completed("type docs/intl/ca"), "type docs/intl/caf\xc3")
+        << "one byte a character in other locales";
+}
+
 TEST_F(Completing, NothingFoundOrUnreadable) {
+    EXPECT_EQ(texts("type docs\\odd\\bad"), "") << "a name with a control byte is not offered";
     EXPECT_EQ(texts("type zz"), "");
     EXPECT_FALSE(at_end("type zz").unreadable);
     EXPECT_TRUE(at_end("type nosuch\\x").unreadable);
