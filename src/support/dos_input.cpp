@@ -31,14 +31,14 @@
 // more would, so that no question repeats itself for ever and none ends the
 // program by itself.
 //
-// Test seams: HOB_TEST_SYNC_FD=n makes 07h write one byte 'R' to fd n each
-// time it is about to block on the terminal (read mode entered, nothing held,
-// the kernel has nothing either), and again when it waits on after a resize
-// was handled, so that a driver knows the shell waits for keys.
-// HOB_TEST_CRASH=segv|abort|stack makes the program crash when 07h has
-// read its first byte: a store to a bad address, an abort, or recursion
-// without end until the stack overflows; a test then sees what a crash
-// leaves behind.
+// Test seams: HOB_TEST_SYNC_FD=n (a pipe, n above 2) makes 07h write one
+// byte 'R' to fd n each time it is about to block on the terminal (read mode
+// entered, nothing held, the kernel has nothing either), and again when it
+// waits on after a resize was handled, so that a driver knows the shell
+// waits for keys. It changes nothing the shell does, so every build reads
+// it. HOB_TEST_CRASH (a build made for testing only, see dos_test_seams.cpp)
+// crashes the program after 07h has read its first byte; a test then sees
+// what a crash leaves behind.
 #include "support/dos_input.h"
 
 #include <cerrno>
@@ -48,6 +48,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/dos_console.h"
@@ -72,8 +73,6 @@ bool feeding = false;
 int sync_fd = -1;
 bool stdin_is_terminal = false;
 
-enum class Crash { None, BadAddress, Abort, StackOverflow };
-Crash crash_on_key = Crash::None;
 
 // Bytes from the terminal not yet looked at, earliest first: the tail of a
 // sequence that did not match, keys given back by the video BIOS.
@@ -272,52 +271,20 @@ int terminal_key() {
     return ch;
 }
 
-Crash crash_from(const char* name) {
-    if (name == nullptr) return Crash::None;
-    if (std::strcmp(name, "segv") == 0) return Crash::BadAddress;
-    if (std::strcmp(name, "abort") == 0) return Crash::Abort;
-    if (std::strcmp(name, "stack") == 0) return Crash::StackOverflow;
-    return Crash::None;
-}
-
-// Read at run time, so that the compiler sees neither the bad address nor
-// the end the recursion never reaches.
-volatile uintptr_t bad_address = 16;
-volatile int deepest = -1;
-
-[[gnu::noinline]] int recurse(int depth) {
-    volatile char frame[256];
-    frame[0] = static_cast<char>(depth);
-    if (depth == deepest) return 0;
-    return recurse(depth + 1) + frame[0];
-}
-
-void crash(Crash how) {
-    switch (how) {
-    case Crash::None:
-        return;
-    case Crash::BadAddress:
-        *reinterpret_cast<volatile int*>(bad_address) = 1;
-        return;
-    case Crash::Abort:
-        std::abort();
-    case Crash::StackOverflow:
-        recurse(0);
-        return;
-    }
-}
-
 } // namespace
 
 namespace input {
 
 void init() {
-    crash_on_key = crash_from(std::getenv("HOB_TEST_CRASH"));
     sync_fd = -1;
     if (const char* value = std::getenv("HOB_TEST_SYNC_FD")) {
+        // Only a pipe above the standard handles: the seam can never write
+        // into the terminal or a file of the user's.
         char* end = nullptr;
         long fd = std::strtol(value, &end, 10);
-        if (end != value && *end == 0 && fd >= 0 && fd < 65536 && fcntl(int(fd), F_GETFD) >= 0) {
+        struct stat status;
+        if (end != value && *end == 0 && fd > 2 && fd < 65536 && fstat(int(fd), &status) == 0 &&
+            S_ISFIFO(status.st_mode)) {
             sync_fd = static_cast<int>(fd);
             fcntl(sync_fd, F_SETFD, FD_CLOEXEC);
         }
@@ -358,7 +325,7 @@ int direct_input() {
         return static_cast<unsigned char>(fed_keys[fed_next++]);
     }
     int key = stdin_is_terminal ? terminal_key() : stream::next_byte(asking);
-    crash(crash_on_key);
+    internal::test_crash();
     return key;
 }
 

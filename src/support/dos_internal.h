@@ -55,6 +55,17 @@ bool output_fault_take();
 // console failed (output is flushed first).
 int console_fault_code(int code);
 
+// ---- Test seams (dos_test_seams.cpp) ----
+// At start, in a build made for testing: arms the seams the environment
+// names that can fail, limit or crash the program (HOB_TEST_FAULT,
+// HOB_TEST_HEAP_LIMIT, HOB_TEST_CRASH) and tells whether HOB_TEST_NO_ENV
+// asks for a start without the parent's environment. In the shell built to
+// be installed: nothing, and never without it, whatever envp holds.
+void arm_test_seams(char* const* envp, bool* without_parent_env);
+// Called by 07h after each byte it delivers: the crash HOB_TEST_CRASH asked
+// for, in a build made for testing.
+void test_crash();
+
 // ---- Exec and pipes ----
 // What 4B00h starts: the host program, its arguments (the program first)
 // and its environment.

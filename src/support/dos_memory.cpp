@@ -200,17 +200,6 @@ uint16_t write_environment(const char* const* envp, const char* program_path) {
     return static_cast<uint16_t>(mcb + 1);
 }
 
-const char* find_variable(const char* const* envp, std::string_view name) {
-    for (size_t i = 0; envp && envp[i]; ++i) {
-        std::string_view entry = envp[i];
-        if (entry.size() > name.size() && entry.substr(0, name.size()) == name &&
-            entry[name.size()] == '=') {
-            return envp[i] + name.size() + 1;
-        }
-    }
-    return nullptr;
-}
-
 // ---- Near heap ----------------------------------------------------------
 // Blocks of the data segment, kept in a table beside the image (so that a
 // block written past its end cannot damage the bookkeeping). The table covers
@@ -349,9 +338,9 @@ void near_reset() {
 
 namespace internal {
 
-// Lays the image out afresh from the program's arguments and environment and
-// arms the test seams found there. A second call (a test fixture) first
-// clears what the first one wrote.
+// Lays the image out afresh from the program's arguments and environment and,
+// in a build made for testing, arms the test seams found there. A second
+// call (a test fixture) first clears what the first one wrote.
 void memory_init(int argc, char** argv, char** envp) {
     if (image_written) std::memset(image, 0, image_size);
     image_written = true;
@@ -359,11 +348,10 @@ void memory_init(int argc, char** argv, char** envp) {
     fail_nth(Fault::NearAlloc, 0);
     fail_nth(Fault::HeapAlloc, 0);
     fail_nth(Fault::Open, 0);
-    arm_faults(find_variable(envp, "HOB_TEST_FAULT"));
-    const char* limit = find_variable(envp, "HOB_TEST_HEAP_LIMIT");
-    set_heap_limit(limit ? std::strtoul(limit, nullptr, 10) : 0);
-    const char* no_env = find_variable(envp, "HOB_TEST_NO_ENV");
-    bool with_environment = !(no_env && std::strcmp(no_env, "1") == 0);
+    set_heap_limit(0);
+    bool without_parent_env = false;
+    arm_test_seams(envp, &without_parent_env);
+    bool with_environment = !without_parent_env;
 
     write_list_of_lists();
     write_mcb(first_mcb, 'M', dos_owner, system_paras);

@@ -64,8 +64,9 @@ uint32_t list_of_lists();
 
 // ---- Test seams ---------------------------------------------------------
 // Fault injection: the nth call from now (1 = the next) of the kind fails;
-// 0 disarms. Also armed at start from HOB_TEST_FAULT, e.g. "open:2,heap:1".
-// A heap limit (HOB_TEST_HEAP_LIMIT) refuses every heap_alloc above it.
+// 0 disarms. In a build made for testing also armed at start from
+// HOB_TEST_FAULT, e.g. "open:2,heap:1". A heap limit (HOB_TEST_HEAP_LIMIT in
+// such a build) refuses every heap_alloc above it.
 enum class Fault { NearAlloc, HeapAlloc, Open };
 void fail_nth(Fault kind, int n);
 // Arms faults from a HOB_TEST_FAULT text: items "kind:n" ("open", "heap",

@@ -1,7 +1,7 @@
 // The frame of the hardening suite: options, the case list, one driver
 // process per case, and the report.
 //
-//   hob_hardening --hob PATH --probe PATH --child PATH [--soak N]
+//   hob_hardening --hob PATH --hob-test PATH --probe PATH --child PATH [--soak N]
 //                 [--repeat N] [--sanitized] [--only TEXT]
 #include "harness.h"
 
@@ -133,6 +133,8 @@ bool parse(int argc, char** argv) {
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (arg == "--hob") {
             the_options.hob = value();
+        } else if (arg == "--hob-test") {
+            the_options.hob_test = value();
         } else if (arg == "--probe") {
             the_options.probe = value();
         } else if (arg == "--child") {
@@ -150,9 +152,10 @@ bool parse(int argc, char** argv) {
             return false;
         }
     }
-    if (the_options.hob.empty() || the_options.probe.empty() || the_options.child.empty()) {
-        std::fprintf(stderr, "usage: hob_hardening --hob PATH --probe PATH --child PATH "
-                             "[--soak N] [--repeat N] [--sanitized] [--only TEXT]\n");
+    if (the_options.hob.empty() || the_options.hob_test.empty() || the_options.probe.empty() ||
+        the_options.child.empty()) {
+        std::fprintf(stderr, "usage: hob_hardening --hob PATH --hob-test PATH --probe PATH "
+                             "--child PATH [--soak N] [--repeat N] [--sanitized] [--only TEXT]\n");
         return false;
     }
     return the_options.soak > 0 && the_options.repeat > 0;

@@ -13,6 +13,7 @@ namespace hard {
 
 struct Options {
     std::string hob;        // the shell
+    std::string hob_test;   // its test build, which reads the seams that crash it
     std::string probe;      // the tests' probe program
     std::string child;      // hard_child: the suite's child and command processor
     long soak = 10000;      // launches of the soak

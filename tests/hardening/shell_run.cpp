@@ -131,7 +131,8 @@ int change_to(const std::string& path) {
     argv.push_back(nullptr);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    execve(options().hob.c_str(), argv.data(), envp.data());
+    const std::string& program = spec.test_build ? options().hob_test : options().hob;
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
 }
 

@@ -52,6 +52,7 @@ struct StartSpec {
     rlim_t stack_bytes = 0;        // RLIMIT_STACK; 0 keeps the driver's
     rlim_t descriptors = 0;        // RLIMIT_NOFILE; 0 keeps the driver's
     bool one_cpu = false;          // the shell and its children on one CPU
+    bool test_build = false;       // the shell's test build, with the seams that crash it
 };
 
 class Shell {

@@ -130,7 +130,8 @@ HARD_CASE(terminal_signals_at_prompt_and_busy, 90) {
     remove_tree(dir);
 }
 
-// A crash inside the shell (made on the first key through the test seam):
+// A crash inside the shell (made on the first key through the test seam of
+// the shell's test build):
 // a bad address, an abort, and runaway recursion that overflows the stack.
 HARD_CASE(terminal_crashes, 90) {
     struct Crash {
@@ -141,7 +142,9 @@ HARD_CASE(terminal_crashes, 90) {
     Terminal t = controlling_terminal();
     for (const Crash& c : crashes) {
         for (int i = 0; i < options().repeat; ++i) {
-            Shell sh(plain({std::string("HOB_TEST_CRASH=") + c.mode}), &t);
+            StartSpec spec = plain({std::string("HOB_TEST_CRASH=") + c.mode});
+            spec.test_build = true;
+            Shell sh(spec, &t);
             at_prompt(sh, t);
             sh.type("x");
             std::string after = format("a crash (%s)", c.mode);

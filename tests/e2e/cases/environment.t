@@ -265,6 +265,7 @@ out:
 
 #### without a parent environment the block is fresh too
 args: -mnothing
+build: test
 env: HOB_TEST_NO_ENV=1
 keys: eset<enter>
 keys: exit<enter>

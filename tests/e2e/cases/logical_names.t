@@ -431,6 +431,7 @@ out:
 #### with no table nothing is found and every definition is lost
 args: -l0 -mnothing
 env: COMSPEC=/bin/echo
+build: test
 env: HOB_TEST_FAULT=heap:1
 keys: set a writeln x<enter>
 keys: a<enter>

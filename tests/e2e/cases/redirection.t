@@ -697,6 +697,7 @@ file-check: o.txt
 
 #### an output file the layer cannot open (the open fault seam) is refused with its number
 args: -mnothing
+build: test
 env: HOB_TEST_FAULT=open:1
 keys: write x >f<enter>
 keys: write back<enter>
@@ -718,6 +719,7 @@ file-absent: f
 # The second open is the console's at the restore: the shell must not go on
 # writing its prompt and output into the file.
 args: -mnothing
+build: test
 env: HOB_TEST_FAULT=open:2
 keys: write x >f<enter>
 keys: write back<enter>

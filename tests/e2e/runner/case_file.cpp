@@ -253,6 +253,15 @@ class Parser {
             if (!parse_size(value, current_.columns, current_.rows))
                 error("size: is COLUMNSxROWS, each 1 to 999");
             current_.sized = true;
+        } else if (key == "build") {
+            // The shell's test build, which reads the test seams that fail
+            // or crash it; the shell that is installed reads none.
+            if (value != "test")
+                error("build: takes only test");
+            else if (context_.hob_test.empty())
+                error("build: test, but the runner was given no test build (--hob-test)");
+            else
+                current_.subs.hob = context_.hob_test;
         } else if (key == "timeout") {
             std::string text(value);
             char* end = nullptr;

@@ -75,6 +75,7 @@ struct CaseContext {
     std::string run_dir; // the cases' directories are run_dir/c<index>
     std::string hob;
     std::string probe;
+    std::string hob_test; // the shell's test build, for "build: test"
 };
 
 // Parses one case file. Cases are numbered from first_index on. Malformed

@@ -1,6 +1,7 @@
 // e2e_runner: runs the transcript cases against the real shell.
 //
-//   e2e_runner [--hob PATH] [--probe PATH] [-j N] [--filter TEXT] [--keep] FILE|DIR...
+//   e2e_runner [--hob PATH] [--hob-test PATH] [--probe PATH] [-j N] [--filter TEXT] [--keep]
+//              FILE|DIR...
 //   e2e_runner --self-test
 //
 // Every case of every *.t file (a directory gives its *.t files in name
@@ -34,6 +35,7 @@ namespace {
 
 struct Options {
     std::string hob;
+    std::string hob_test;
     std::string probe;
     unsigned jobs = 0;
     std::string filter;
@@ -44,8 +46,8 @@ struct Options {
 constexpr size_t case_file_limit = 16 << 20;
 
 void usage() {
-    std::fputs("usage: e2e_runner [--hob PATH] [--probe PATH] [-j N] [--filter TEXT] [--keep] "
-               "FILE|DIR...\n       e2e_runner --self-test\n",
+    std::fputs("usage: e2e_runner [--hob PATH] [--hob-test PATH] [--probe PATH] [-j N] "
+               "[--filter TEXT] [--keep] FILE|DIR...\n       e2e_runner --self-test\n",
                stderr);
 }
 
@@ -76,6 +78,8 @@ bool parse_options(int argc, char** argv, Options& options) {
         std::string jobs;
         if (arg == "--hob") {
             if (!value(options.hob)) return false;
+        } else if (arg == "--hob-test") {
+            if (!value(options.hob_test)) return false;
         } else if (arg == "--probe") {
             if (!value(options.probe)) return false;
         } else if (arg == "--filter") {
@@ -183,6 +187,7 @@ int runner_main(int argc, char** argv) {
     }
     std::string self = own_path(argv[0]);
     if (options.hob.empty()) options.hob = directory_of(self) + "/../hob";
+    if (options.hob_test.empty()) options.hob_test = directory_of(self) + "/../hob_test";
     if (options.probe.empty()) options.probe = directory_of(self) + "/hob_probe";
     process_setup();
     std::string error;
@@ -191,7 +196,8 @@ int runner_main(int argc, char** argv) {
         std::fprintf(stderr, "e2e_runner: %s\n", error.c_str());
         return 2;
     }
-    CaseContext context{run_dir, absolute(options.hob), absolute(options.probe)};
+    CaseContext context{run_dir, absolute(options.hob), absolute(options.probe),
+                        absolute(options.hob_test)};
     std::vector<Case> cases;
     int status = 2;
     if (!load_cases(options, context, cases)) {

@@ -262,7 +262,7 @@ exit: 256
 )";
 
 void test_parser() {
-    CaseContext context{"/tmp/run", "/h/hob", "/p/probe"};
+    CaseContext context{"/tmp/run", "/h/hob", "/p/probe", "/h/hob_test"};
     std::vector<Case> cases = parse_cases("sample.t", sample_file, context, 7);
     expect(cases.size() == 3, "parse_cases: three cases");
     if (cases.size() != 3) return;
@@ -298,6 +298,20 @@ void test_parser() {
            "parse_cases: screen out");
     const Case& c = cases[2];
     expect(c.name == "third case" && c.errors.size() == 5, "parse_cases: errors of a bad case");
+
+    // build: test runs the test build; nothing else is a build, and without
+    // a test build given it is an error.
+    constexpr std::string_view builds = "#### test\nbuild: test\nargs: ${HOB}\n"
+                                        "#### other\nbuild: debug\n";
+    cases = parse_cases("builds.t", builds, context, 1);
+    expect(cases.size() == 2 && cases[0].subs.hob == "/h/hob_test" &&
+               cases[0].args == std::vector<std::string>{"/h/hob_test"} &&
+               cases[0].errors.empty() && cases[1].errors.size() == 1,
+           "parse_cases: build: test");
+    CaseContext without{"/tmp/run", "/h/hob", "/p/probe", ""};
+    cases = parse_cases("builds.t", builds, without, 1);
+    expect(cases.size() == 2 && cases[0].errors.size() == 1 && cases[0].subs.hob == "/h/hob",
+           "parse_cases: build: test without a test build");
 }
 
 void test_report() {
@@ -669,7 +683,7 @@ void test_fake_cases(const std::string& self_path) {
     expect(!run_dir.empty(), "make_run_dir: " + error);
     if (run_dir.empty()) return;
     int descriptors_before = open_descriptor_count();
-    CaseContext context{run_dir, self_path, "/bin/true"};
+    CaseContext context{run_dir, self_path, "/bin/true", ""};
     std::vector<Case> cases = parse_cases("fake.t", fake_cases, context, 1);
     expect(cases.size() == std::size(fake_expectations), "fake cases: one expectation each");
 
