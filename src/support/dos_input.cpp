@@ -366,7 +366,7 @@ size_t direct_input_run(char* data, size_t size) {
     }
     internal::flush_before_input();
     size_t used = stream::next_run(data, size, asking);
-    crash(crash_on_key);
+    internal::test_crash();
     return used;
 }
 
