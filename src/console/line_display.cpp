@@ -33,6 +33,7 @@
 #include <string>
 
 #include "console/con_output.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "support/dos_console.h"
 #include "support/dos_video.h"
@@ -48,7 +49,7 @@ struct Cell {
     int col = 0;
 };
 
-bool drawing = true; // the line is shown
+bool drawing = true; // standard input is a terminal: the line is shown
 bool active = false; // a line is being edited
 int width = 80;
 int start_col = 0;
@@ -306,7 +307,8 @@ void leave_line() {
 } // namespace
 
 void display_begin() {
-    drawing = true;
+    drawing = editor_shows_input();
+    set_silent(!drawing);
     int rows = 0;
     dos::screen_size(&rows, &width);
     if (width < 1) width = 1;
@@ -328,6 +330,7 @@ void display_begin() {
 
 void display_end() {
     active = false;
+    set_silent(false);
     dos::set_resize_handler(nullptr);
     if (drawing) leave_line();
 }

@@ -6,7 +6,7 @@
 // While the text fits on the row of its start, every change is drawn with
 // the editor's own row operations (save, the rest, restore, a step), byte
 // for byte; a text that reaches the row's end is drawn with moves across
-// rows.
+// rows. When standard input is not a terminal nothing is drawn at all.
 #pragma once
 
 namespace console {

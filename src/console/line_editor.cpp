@@ -320,12 +320,16 @@ void edit_line(char* line, CompleteFor purpose) {
     display_begin();
     edit_loop(line);
     display_end();
-    dos::stream_putc('\n');
+    if (editor_shows_input()) dos::stream_putc('\n');
     if (line[0] != '\0') {
         ++hist_index;
         if (hist_index > hist_count) hist_count = hist_index;
     }
     lasting_history_note();
+}
+
+bool editor_shows_input() {
+    return dos::input_is_terminal();
 }
 
 void history_load(const std::vector<std::string>& lines) {

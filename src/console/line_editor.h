@@ -19,6 +19,11 @@ constexpr int history_slots = 16;
 // purpose tells what Tab completes: a command line, or file names (?input).
 void edit_line(char* line, CompleteFor purpose = CompleteFor::Command);
 
+// True when the editor shows what is typed: the shell's standard input is a
+// terminal. Otherwise (a script from a pipe or a file) it writes nothing, no
+// echo, no cursor control, no bell, and no prompt is shown.
+bool editor_shows_input();
+
 // Puts lines (oldest first) in the history as if each had been accepted
 // with Enter: at most the last 16, each cut to 132 characters; empty ones
 // are left out.

@@ -9,7 +9,8 @@
 //                moves across the rows of a long line); rows below the
 //                cursor are erased as ESC 7, ESC [ K, then ESC [ B, CR and
 //                ESC [ K for each row, ESC 8
-//   BEL          the bell
+//   BEL          the bell (not while the line editor is silent: standard
+//                input is then no terminal)
 // With IBM mode the video BIOS does the cursor work: 0Fh (active page),
 // 03h (read cursor), 02h (set cursor), 06h (blank a window, attribute 07h).
 #include "console/screen.h"
@@ -33,6 +34,7 @@ constexpr int max_move = 4096;
 
 int ibm_flag = 0;
 int insert_flag = 0;
+bool silent = false;
 
 // IBM mode: the position cur_save remembered, and the working position of
 // the relative moves.
@@ -55,6 +57,7 @@ void sync_screen() {
 } // namespace
 
 void con_bell() {
+    if (silent) return;
     dos::stream_putc(7);
     dos::stream_flush();
 }
@@ -168,6 +171,10 @@ void erase_eol() {
     dos::stream_flush();
 }
 
+void set_silent(bool on) {
+    silent = on;
+}
+
 int insert_mode() {
     return insert_flag;
 }
@@ -237,6 +244,7 @@ void bios_clear_screen() {
 void screen_reset() {
     ibm_flag = 0;
     insert_flag = 0;
+    silent = false;
     saved_row = saved_column = 0;
     work_row = work_column = 0;
 }

@@ -14,6 +14,9 @@ constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;
 
 void con_bell();
+// While on, the bell is not sounded: the line editor is silent when standard
+// input is not a terminal.
+void set_silent(bool on);
 void cur_save();
 void cur_restore();
 void cur_left(int n);

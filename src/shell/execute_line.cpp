@@ -519,7 +519,8 @@ void execute_line(char* caller) {
         set_in_macro(false);
         do {
             set_status_word(0);
-            console::show_prompt();
+            // A script read from a pipe or a file gets no prompts.
+            if (console::editor_shows_input()) console::show_prompt();
         } while (status_word() != 0);
         console::edit_line(inv.line);
         set_status_word(0);

@@ -46,6 +46,13 @@ bool keys_from_terminal();
 // terminal (and from fed keys) one byte each time. Returns the count.
 size_t direct_input_run(char* data, size_t size);
 
+// True when the program's standard input, as it was at start, is a terminal
+// (or a test feeds the keys): the line editor shows what is typed, and the
+// prompt is shown, only then. Unlike keys_from_terminal, a line that
+// redirects handle 0 to a file does not change it: ?input <file at the
+// prompt still shows the line it reads.
+bool input_is_terminal();
+
 // 0Bh. Delivers a pending control-C; the answer is not needed by the shell.
 void check_input_status();
 

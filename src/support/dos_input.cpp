@@ -395,6 +395,10 @@ void feed_input(std::string_view keys) {
     feeding = !keys.empty();
 }
 
+bool input_is_terminal() {
+    return feeding || term::active();
+}
+
 size_t fed_input_left() {
     return feeding ? fed_keys.size() - fed_next : 0;
 }

@@ -67,8 +67,9 @@ notice n sink
 expect_file "$WORK/full/err" "$n$n$n$n" "one notice for each redirection that lost output"
 cmp -s "$WORK/null/out" "$WORK/full/out" ||
     fail "the console's output after a full device differs from the one after /dev/null"
-[ "$(occurrences "$WORK/both/out" "$n"$'\r\n'"hob>")" -eq 4 ] ||
-    fail "the notices do not come at the end of their lines, before the next prompt"
+# A script's editor shows no prompt: the next line's output follows at once.
+[ "$(occurrences "$WORK/both/out" "$n""after ")" -eq 4 ] ||
+    fail "the notices do not come at the end of their lines, before the next line's output"
 
 # ---- A console that cannot be written ---------------------------------------
 # console_notice VAR REASON: the one notice of a console that lost output.

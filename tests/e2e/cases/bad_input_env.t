@@ -117,22 +117,12 @@ out:
 |hob>com sh run.sh 32748
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>?null A writeln A is left out
-|
-|hob>?^null A writeln A is kept
 |A is kept
 |
-|hob>
 |hob>com sh run.sh 32749
 |HOB version 1.1
 |hob:  no room in the environment for A
 |macro file is nothing
-|
-|hob>?null A writeln A is left out
 |A is left out
 |
-|hob>?^null A writeln A is kept
-|
-|hob>
 |hob>

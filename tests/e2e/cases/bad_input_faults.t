@@ -44,14 +44,8 @@ exit: 0
 out:
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>writeln one
 |one
-|
-|hob>writeln two
 |two
-|
-|hob>
 
 #### a directory deeper than DOS can report is shown by its end, and restdir refuses it
 # 47h reports at most 63 characters: a deeper directory is shown as "..."

@@ -27,7 +27,6 @@ out:
 |HOB version 1.1
 |macro file is
 |
-|hob>
 |hob>com sh run.sh 1
 |HOB version 1.1
 |macro file is m
@@ -35,7 +34,6 @@ out:
 |HOB Error: can't open macro file m
 |Invalid filespec for COMMAND.COM
 |
-|hob>
 |hob>com sh run.sh 65
 |HOB version 1.1
 |macro file is mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
@@ -43,7 +41,6 @@ out:
 |HOB Error: can't open macro file mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 |Invalid filespec for COMMAND.COM
 |
-|hob>
 |hob>com sh run.sh 66
 |HOB version 1.1
 |macro file is mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
@@ -51,7 +48,6 @@ out:
 |HOB Error: can't open macro file mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 |Invalid filespec for COMMAND.COM
 |
-|hob>
 |hob>com sh run.sh 256
 |HOB version 1.1
 |macro file is mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
@@ -59,7 +55,6 @@ out:
 |HOB Error: can't open macro file mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 |Invalid filespec for COMMAND.COM
 |
-|hob>
 |hob>com sh run.sh 4096
 |HOB version 1.1
 |macro file is mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
@@ -67,7 +62,6 @@ out:
 |HOB Error: can't open macro file mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 |Invalid filespec for COMMAND.COM
 |
-|hob>
 |hob>com sh run.sh 65536
 |HOB version 1.1
 |macro file is mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
@@ -75,7 +69,6 @@ out:
 |HOB Error: can't open macro file mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 |Invalid filespec for COMMAND.COM
 |
-|hob>
 |hob>
 
 #### a -m value with bytes 128 to 255 and a control byte is kept as given

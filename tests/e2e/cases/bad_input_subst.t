@@ -109,17 +109,10 @@ out:
 |HOB version 1.1
 |hob:  no room in the environment for B
 |macro file is nothing
-|
-|hob>writeln [%B%] [%C%]
 |[] [ok]
-|
-|hob>?^null A writeln A is kept
 |A is kept
-|
-|hob>?null B writeln B is left out
 |B is left out
 |
-|hob>
 |hob>
 
 #### references with names of 0, 1 and 100 characters, values of 0 and 1

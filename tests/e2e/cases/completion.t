@@ -439,12 +439,8 @@ stdin: pipe
 file: xyz.txt
 keys: writeln x\tdone\n
 exit: 0
-bells: 1
+bells: 0
 out:
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>writeln xdone
 |xdone
-|
-|hob>

@@ -80,11 +80,7 @@ exit: 0
 out:
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>writeln hi
 |hi
-|
-|hob>
 
 #### a piped script with LF line ends runs line by line
 args: -mnothing
@@ -98,14 +94,8 @@ bells: 0
 out:
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>writeln one
 |one
-|
-|hob>writeln two
 |two
-|
-|hob>exit
 
 #### a piped script with CR LF line ends runs line by line
 # CR LF arrives as one Enter: a separate line feed would ring the bell.
@@ -118,14 +108,8 @@ bells: 0
 out:
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>writeln one
 |one
-|
-|hob>writeln two
 |two
-|
-|hob>
 
 #### the end of a piped script ends the shell in permanent mode too
 args: -mnothing -p
@@ -135,8 +119,4 @@ exit: 0
 out:
 |HOB version 1.1
 |macro file is nothing
-|
-|hob>exit
 |HOB Error:  can't exit from startup level
-|
-|hob>
