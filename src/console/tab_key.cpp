@@ -8,8 +8,8 @@
 // would fill more than the screen the question
 //   Display all N possibilities? (y or n)
 // comes first (y, Y or a blank shows them; any other key does not). Then the
-// prompt (at the command prompt; a ?input value has none of its own) and
-// the line are drawn again, with the cursor where it was.
+// prompt's row (what was written on it before the line began) and the line
+// are drawn again, with the cursor where it was.
 #include "console/tab_key.h"
 
 #include <cstdio>
@@ -22,7 +22,7 @@
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "support/dos_console.h"
-#include "support/dos_terminal_info.h"
+#include "support/dos_video.h"
 
 namespace console {
 namespace {
@@ -63,7 +63,7 @@ bool answer_is_yes() {
 // (at the command prompt after an empty row, as every prompt comes).
 void list(const Completion& completion, CompleteFor purpose) {
     int rows = 0, columns = 0;
-    dos::terminal_size(&rows, &columns);
+    dos::screen_size(&rows, &columns);
     std::vector<std::string> listing = completion_rows(completion, columns);
     display_move_below();
     bool show = true;

@@ -24,6 +24,7 @@
 #include "shell/words.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "support/dos_video.h"
 #include "support/utf8_text.h"
 #include "test_support.h"
 
@@ -299,6 +300,30 @@ TEST_F(Completing, TabAtTheEditor) {
     dos::feed_input("type src\\mai rest\033[D\033[D\033[D\033[D\033[D\t\r");
     console::edit_line(line);
     EXPECT_STREQ(line, "type src\\main.c  rest");
+}
+
+// The listing asks first when its rows would fill the screen: "cd " has 12
+// candidates, two columns of six rows on 40 columns.
+TEST_F(Completing, ListingAsksWhenItWouldFillTheScreen) {
+    char line[134];
+    struct Case {
+        int rows;
+        std::string keys;
+        bool asked, listed;
+    };
+    for (const Case& c :
+         std::vector<Case>{{6, "n", true, false}, {6, "y", true, true}, {7, "", false, true}}) {
+        dos::set_screen_size(c.rows, 40);
+        out.clear();
+        dos::feed_input("cd \t\t" + c.keys + "\r");
+        console::edit_line(line);
+        dos::flush_output();
+        EXPECT_EQ(out.find("Display all 12 possibilities? (y or n)") != std::string::npos, c.asked)
+            << c.rows << " rows";
+        EXPECT_EQ(out.find("My Documents/  my file.txt\r\n") != std::string::npos, c.listed)
+            << c.rows << " rows, " << c.keys;
+        EXPECT_STREQ(line, "cd ") << "the answer is no text of the line";
+    }
 }
 
 } // namespace
