@@ -61,7 +61,9 @@ done
 detach=()
 command -v setsid >/dev/null 2>&1 && detach=(setsid -w)
 
-common_flags=(-timeout=10 -max_len=4096 -print_final_stats=1)
+# The timeout only finds an input that hangs: each runs in milliseconds, so
+# a machine busy with other work never comes near it.
+common_flags=(-timeout=60 -max_len=4096 -print_final_stats=1)
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 # Replays the kept reproducers of target $1; fails when one still crashes.

@@ -21,11 +21,13 @@ size_t count_of(const std::string& text, const std::string& part, size_t from = 
     return n;
 }
 
-// Types control-C while the shell searches the file, and waits for the
-// prompt that the break must bring back (the search alone would take hours,
-// or never end). Returns where the output after the key begins.
+// Types control-C while the shell searches the file (once it has taken
+// every key typed before: a control-C read as a key would break nothing),
+// and waits for the prompt that the break must bring back (the search alone
+// would take hours, or never end). Returns where the output after the key
+// begins.
 size_t break_the_search(Shell& sh, const std::string& what) {
-    sleep_ms(300);
+    sh.wait_keys_taken();
     HARD_CHECK(alive(sh.pid()), "%s: the shell ended", what.c_str());
     size_t from = sh.output().size();
     sh.type("\x03");
@@ -62,7 +64,7 @@ void search_and_break(const std::string& file, const std::string& what) {
     // Inside a macro: the break asks, as in a looping macro, and y ends it.
     sh.run_line("def m qqq");
     sh.type("m\r");
-    sleep_ms(300);
+    sh.wait_keys_taken();
     from = sh.output().size();
     sh.type("\x03");
     sh.wait_output("Terminate Macro?", from, 10000);

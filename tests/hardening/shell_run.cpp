@@ -387,6 +387,20 @@ void Shell::wait_typed(size_t bytes) {
     }
 }
 
+void Shell::wait_keys_taken() {
+    HARD_CHECK(term_ != nullptr, "only a job on the driver's terminal");
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
+    for (;;) {
+        int held = 0;
+        struct termios mode;
+        HARD_CHECK(ioctl(term_->slave, FIONREAD, &held) == 0 && tcgetattr(term_->slave, &mode) == 0,
+                   "the terminal: %s", std::strerror(errno));
+        if (held == 0 && (mode.c_lflag & ISIG) != 0) return;
+        HARD_CHECK(now_seconds() < deadline, "the shell does not take its keys (%d left)", held);
+        pump(2);
+    }
+}
+
 void Shell::wait_sleeping() {
     double deadline = now_seconds() + hang_guard_ms / 1000.0;
     for (;;) {

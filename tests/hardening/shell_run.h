@@ -96,6 +96,10 @@ class Shell {
     // Waits until the shell's terminal holds at least this many keys that
     // nobody has read yet (a job on the driver's terminal only).
     void wait_typed(size_t bytes);
+    // Waits until the shell has read every key typed and is busy: out of
+    // its read mode, so that a control-C typed now is a signal, not a key
+    // (a job on the driver's terminal only).
+    void wait_keys_taken();
     // Waits until the shell sleeps in the kernel (blocked, not running or
     // waiting for a CPU), as a shell that waits for input without spinning
     // does; fails the case when it never does.

@@ -149,7 +149,7 @@ file: macros.hob
 |\x01hobinit
 keys: forever | cat >/dev/null<enter>
 keys: <enter>
-keys-nowait: <pause:100><ctrl-c>
+keys-nowait: <taken><ctrl-c>
 keys: y
 keys: writeln after | cat<enter>
 keys: exit<enter>

@@ -4,7 +4,8 @@
 // Every keys: step first takes one such 'R' (a <wait> inside a step takes
 // another); keys-nowait: steps take none. After the last step the runner
 // <until:TEXT> waits until the output that came after the keys before it
-// holds TEXT. After the last step the runner
+// holds TEXT; <taken> until the shell has read every key sent and is out of
+// its read mode (its terminal signals again). After the last step the runner
 // takes one more 'R', or the shell's end, drains the pty, closes the master
 // (the shell sees a hang-up) and reaps the shell, killing its process group
 // after a grace period. With stdin: pipe the keys go down a pipe that is then
@@ -16,11 +17,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -227,6 +231,23 @@ class Session {
         if (!ended_ && child_ended(child_.pid, status_)) ended_ = true;
     }
 
+    // The shell has read every key sent, and its terminal is out of the
+    // shell's read mode (signal keys on again): a control-C sent now is a
+    // signal, not a key. The terminal is looked at through a descriptor of
+    // its own, opened for the look.
+    bool keys_taken() {
+        if (child_.master < 0) return false;
+        const char* name = ptsname(child_.master);
+        int fd = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        if (fd < 0) return false;
+        int held = 0;
+        termios mode{};
+        bool taken = ioctl(fd, FIONREAD, &held) == 0 && held == 0 && tcgetattr(fd, &mode) == 0 &&
+                     (mode.c_lflag & ISIG) != 0;
+        close(fd);
+        return taken;
+    }
+
     void wait_for_events(int timeout_ms) {
         pollfd fds[3];
         nfds_t count = 0;
@@ -280,6 +301,8 @@ class Session {
                 return "waiting for the shell to wait for a key before and after a resize" + where;
             if (planned.action->kind == Action::Kind::Until && pending_.empty())
                 return "waiting for the output to show " + visible(planned.action->bytes) + where;
+            if (planned.action->kind == Action::Kind::Taken && pending_.empty())
+                return "waiting for the shell to read every key and leave its read mode" + where;
             return "waiting for the shell to take the keys" + where;
         }
         if (test_.stdin_pipe) return "waiting for the shell to end after its input was closed";
@@ -322,6 +345,10 @@ class Session {
                 }
                 if (action.kind == Action::Kind::Until && pending_.empty() &&
                     output_.find(action.bytes, sent_at_) != std::string::npos) {
+                    ++index;
+                    continue;
+                }
+                if (action.kind == Action::Kind::Taken && pending_.empty() && keys_taken()) {
                     ++index;
                     continue;
                 }

@@ -70,6 +70,8 @@ std::string actions_text(const std::vector<Action>& actions) {
             out += "W";
         else if (a.kind == Action::Kind::Until)
             out += "U[" + visible(a.bytes) + "]";
+        else if (a.kind == Action::Kind::Taken)
+            out += "T";
         else if (a.kind == Action::Kind::Resize)
             out += "Z" + std::to_string(a.columns) + "x" + std::to_string(a.rows);
         else
@@ -88,6 +90,7 @@ void test_decode_keys() {
         {"a<wait>b<pause:50>c", "S[a]WS[b]P50S[c]", true},
         {"a<until:x\\by ${CASEDOS}>b", "S[a]U[x\\by tmp\\\\r\\\\c1]S[b]", true},
         {"<until:>", "", false},
+        {"a<taken>b", "S[a]TS[b]", true},
         {"<until:\\q>", "", false},
         {"<wait><wait>", "WW", true},
         {"ab<resize:40x12>c", "S[ab]Z40x12S[c]", true},
@@ -559,6 +562,20 @@ out:
 |unknown: d
 |$
 
+#### keys wait until the shell has read those before them
+args: --fake-shell
+keys-nowait: ab<enter><taken>c<enter>
+keys: d<enter>
+out:
+|fake shell
+|$ ab
+|unknown: ab
+|$ c
+|unknown: c
+|$ d
+|unknown: d
+|$
+
 #### output that never comes fails clearly
 args: --fake-shell
 timeout: 0.5
@@ -650,6 +667,7 @@ const FakeExpectation fake_expectations[] = {
     {"wait inside a step fails when no R comes", false, {"no 'R' came"}},
     {"a pause and keys sent without waiting", true, {}},
     {"keys wait for the output the keys before them made", true, {}},
+    {"keys wait until the shell has read those before them", true, {}},
     {"output that never comes fails clearly",
      false,
      {"timed out after 0.5 s", "waiting for the output to show unknown: ba"}},

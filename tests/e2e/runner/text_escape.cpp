@@ -4,8 +4,8 @@
 // Keys:     <enter> <up> <down> <right> <left> <home> <end> <ins> <del>
 //           <pgup> <pgdn> <f1> <bs> <tab> <esc> <nul> <ctrl-left>
 //           <ctrl-right> <ctrl-a>..<ctrl-z>,
-//           and the runner actions <wait>, <pause:N>, <until:TEXT> and
-//           <resize:COLUMNSxROWS>.
+//           and the runner actions <wait>, <pause:N>, <until:TEXT>,
+//           <resize:COLUMNSxROWS> and <taken>.
 #include "text_escape.h"
 
 #include <array>
@@ -230,6 +230,9 @@ bool decode_keys(std::string_view text, const Substitutions& subs, std::vector<A
             if (name == "wait") {
                 flush();
                 out.push_back(Action{Action::Kind::Wait, "", 0});
+            } else if (name == "taken") {
+                flush();
+                out.push_back(Action{Action::Kind::Taken, "", 0});
             } else if (name.substr(0, 6) == "pause:" && parse_ms(name.substr(6), ms)) {
                 flush();
                 out.push_back(Action{Action::Kind::Pause, "", ms});

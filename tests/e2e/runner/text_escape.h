@@ -28,7 +28,7 @@ bool decode_text(std::string_view text, const Substitutions& subs, std::string& 
 
 // One thing the runner does while it types a step.
 struct Action {
-    enum class Kind { Send, Wait, Pause, Until, Resize };
+    enum class Kind { Send, Wait, Pause, Until, Resize, Taken };
     Kind kind = Kind::Send;
     std::string bytes; // Send; Until: the text awaited
     int pause_ms = 0;  // Pause
@@ -41,7 +41,7 @@ bool parse_size(std::string_view text, int& columns, int& rows);
 
 // Decodes a keys: value: text with escapes, ${NAME} and the key names
 // (<enter>, <up>, <ctrl-a>, <wait>, <pause:N>, <until:TEXT>, <resize:CxR>,
-// ...). A "<" that does not open
+// <taken>, ...). A "<" that does not open
 // a known key name is an error (write \< for the character).
 bool decode_keys(std::string_view text, const Substitutions& subs, std::vector<Action>& out,
                  std::string& error);
