@@ -5,6 +5,7 @@
 // children whole, with the room of a fresh block left for eset.
 #include "names/environment.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -30,12 +31,78 @@ size_t room = env_room; // of the block, its final NUL included
 // bytes, so the block holds at most env_room_max / 2 of them.
 uint16_t entry_offsets[env_room_max / 2];
 size_t entry_count = 0;
+// A hash of the entries by name (the text before an entry's first "="), so
+// that a lookup reads one entry, not all those in front of it. A slot holds
+// an entry's offset + 1, 0 when free, or `gone` where an entry was removed;
+// the first entry of a name in block order is the one it finds. A block in
+// which some name stands twice (as a parent may hand it) is rebuilt at
+// every change instead of changed in place.
+constexpr uint16_t gone = 0xFFFF;
+constexpr size_t max_slots = env_room_max; // twice the most entries a block holds
+uint16_t slots[max_slots];
+size_t slot_count = 0; // a power of two, or 0: no hash (the walk serves)
+size_t slots_used = 0; // entries and gone marks
+bool twice = false;    // some name stands twice
+
+size_t name_length_of(const char* entry) {
+    const char* equals = std::strchr(entry, '=');
+    return equals != nullptr ? static_cast<size_t>(equals - entry) : SIZE_MAX;
+}
+
+size_t hash_of(const char* name, size_t length) {
+    uint64_t h = 0xCBF29CE484222325u;
+    for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 0x100000001B3u;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// The slot of the entry named name (of length characters), or a free slot
+// where it would go: the first gone one on the way, else the free one that
+// ended the search.
+uint16_t* probe(const char* name, size_t length) {
+    size_t mask = slot_count - 1;
+    uint16_t* reusable = nullptr;
+    for (size_t i = hash_of(name, length) & mask;; i = (i + 1) & mask) {
+        uint16_t slot = slots[i];
+        if (slot == 0) return reusable != nullptr ? reusable : &slots[i];
+        if (slot == gone) {
+            if (reusable == nullptr) reusable = &slots[i];
+            continue;
+        }
+        const char* entry = base + (slot - 1);
+        if (std::memcmp(entry, name, length) == 0 && entry[length] == '=') return &slots[i];
+    }
+}
+
+bool holds_entry(uint16_t slot) { return slot != 0 && slot != gone; }
+
+void hash_entry(uint16_t offset) {
+    const char* entry = base + offset;
+    size_t length = name_length_of(entry);
+    if (length == SIZE_MAX) return; // no name: never found
+    uint16_t* slot = probe(entry, length);
+    if (holds_entry(*slot)) {
+        twice = true; // the first stays
+        return;
+    }
+    if (*slot == 0) ++slots_used;
+    *slot = static_cast<uint16_t>(offset + 1);
+}
+
+void rehash() {
+    slot_count = 64;
+    while (slot_count < 4 * (entry_count + 1) && slot_count < max_slots) slot_count *= 2;
+    std::memset(slots, 0, slot_count * sizeof slots[0]);
+    slots_used = 0;
+    twice = false;
+    for (size_t i = 0; i < entry_count; ++i) hash_entry(entry_offsets[i]);
+}
 
 void index_entries() {
     entry_count = 0;
     for (char* p = base; *p != 0; p += std::strlen(p) + 1) {
         entry_offsets[entry_count++] = static_cast<uint16_t>(p - base);
     }
+    rehash();
 }
 
 void fold_upper_in_place(char* text) {
@@ -126,13 +193,16 @@ char* env_get(char* name) {
     fold_upper_in_place(name);
     size_t n = std::strlen(name);
     if (n == 0 || base == nullptr) return nullptr;
-    for (size_t i = 0; i < entry_count; ++i) {
-        char* entry = base + entry_offsets[i];
-        if (entry[0] == name[0] && std::strncmp(entry, name, n) == 0 && entry[n] == '=') {
-            return entry + n + 1;
+    if (std::memchr(name, '=', n) != nullptr) {
+        // A name holding "=" can match an entry past that entry's own name.
+        for (size_t i = 0; i < entry_count; ++i) {
+            char* entry = base + entry_offsets[i];
+            if (std::strncmp(entry, name, n) == 0 && entry[n] == '=') return entry + n + 1;
         }
+        return nullptr;
     }
-    return nullptr;
+    uint16_t slot = *probe(name, n);
+    return holds_entry(slot) ? base + (slot - 1) + n + 1 : nullptr;
 }
 
 const char* env_lookup(const char* name) {
@@ -164,21 +234,40 @@ int env_set(char* name, const char* value) {
     }
     if (old != nullptr) {
         char* start = old - name_length - 1;
+        if (!twice) *probe(name, name_length) = gone;
         dos::move_bytes(start + old_size, start, static_cast<size_t>(end - start) - old_size + 1);
         end -= old_size;
         // The entries behind the removed one moved down by its size.
         auto removed = static_cast<uint16_t>(start - base);
-        size_t kept = 0;
-        for (size_t i = 0; i < entry_count; ++i) {
-            uint16_t offset = entry_offsets[i];
-            if (offset == removed) continue;
-            entry_offsets[kept++] = offset > removed ? static_cast<uint16_t>(offset - old_size) : offset;
+        if (start == end) {
+            --entry_count; // the last entry: nothing behind it moved
+        } else {
+            size_t kept = 0;
+            for (size_t i = 0; i < entry_count; ++i) {
+                uint16_t offset = entry_offsets[i];
+                if (offset == removed) continue;
+                entry_offsets[kept++] =
+                    offset > removed ? static_cast<uint16_t>(offset - old_size) : offset;
+            }
+            entry_count = kept;
         }
-        entry_count = kept;
+        if (twice) {
+            rehash(); // another entry of the name may now be the first
+        } else if (start != end) {
+            // Its slot is marked gone; those of the entries behind it (when
+            // it was not the last) follow them down.
+            for (size_t i = 0; i < slot_count; ++i) {
+                uint16_t slot = slots[i];
+                if (holds_entry(slot) && slot - 1 > removed) {
+                    slots[i] = static_cast<uint16_t>(slot - old_size);
+                }
+            }
+        }
     }
     if (deleting) return 0;
     char* p = end;
-    entry_offsets[entry_count++] = static_cast<uint16_t>(p - base);
+    auto offset = static_cast<uint16_t>(p - base);
+    entry_offsets[entry_count++] = offset;
     std::memcpy(p, name, name_length);
     p += name_length;
     *p++ = '=';
@@ -187,6 +276,11 @@ int env_set(char* name, const char* value) {
     p += value_length + 1;
     *p = 0;
     end = p;
+    if (twice || 2 * (slots_used + 1) > slot_count) {
+        rehash();
+    } else {
+        hash_entry(offset);
+    }
     return 0;
 }
 

@@ -46,6 +46,24 @@ constexpr const char* dos_commands[] = {
 };
 static_assert(sizeof dos_commands / sizeof dos_commands[0] == 18);
 
+// The letters the DOS commands begin with: most keywords are told apart by
+// their first letter without a walk of the table.
+constexpr uint32_t dos_command_letters = [] {
+    uint32_t letters = 0;
+    for (const char* word : dos_commands) {
+        if (word[0] >= 'a' && word[0] <= 'z') letters |= 1u << (word[0] - 'a');
+    }
+    return letters;
+}();
+
+bool is_dos_command(const char* line) {
+    char first = fold_lower(line[0]);
+    if (first < 'a' || first > 'z' || (dos_command_letters & (1u << (first - 'a'))) == 0) {
+        return false;
+    }
+    return kwlookup(line, dos_commands) != 0;
+}
+
 // The statements dispatch tests for, in its order.
 constexpr const char* statements[] = {
     "com", "write", "writeln", "writeni", "pwrite", "eset", "goto", "return", "abort",
@@ -70,6 +88,9 @@ struct Invocation {
     OutputPipe pipe;
     // The line's redirection waits until its route is known (see prepare).
     bool redirect_waits = false;
+    // The prepared line holds none of { | < >, so no comment, pipe or
+    // redirection is to be looked for in it.
+    bool plain = false;
 };
 
 // Where an invocation goes next. Continue: the step done, go on with the
@@ -92,7 +113,8 @@ void remove_leading_white(char* line) {
 Next prepare(Invocation& inv) {
     inv.open_macro = nullptr;
     remove_leading_white(inv.line);
-    if (char* comment = find_plain(inv.line, '{')) *comment = 0;
+    inv.plain = std::strpbrk(inv.line, "{|<>") == nullptr;
+    if (char* comment = inv.plain ? nullptr : find_plain(inv.line, '{')) *comment = 0;
     if (echo_on() && inv.from_caller && inv.line[0] != 0) {
         if (status_word() != 0) return Next::Return;
         console::con_printf("\n<M>%s\n", inv.line);
@@ -102,7 +124,8 @@ Next prepare(Invocation& inv) {
     // known, before anything of it runs or is said. Its keyword is the same
     // either way, as every redirection starts at a character that ends one.
     inv.redirect_waits = false;
-    if (find_plain(inv.line, '|') == nullptr && !output_redirected() && !no_redirection()) {
+    if (!inv.plain && find_plain(inv.line, '|') == nullptr && !output_redirected() &&
+        !no_redirection()) {
         if (redirection_needs_route(inv.line)) {
             inv.redirect_waits = true;
         } else if (redirect_line(inv.line, false) != 0) {
@@ -132,6 +155,7 @@ bool is_statement(const Invocation& inv, const char* word);
 // whether its keyword is one the shell runs itself; the whole line is kept
 // for the command processor.
 void split_at_pipe(Invocation& inv) {
+    if (inv.plain) return;
     char* bar = find_plain(inv.line, '|');
     if (bar == nullptr || bar[1] == '|' || bar[1] == '&' || *skip_blanks(bar + 1) == 0) return;
     std::strcpy(inv.whole, inv.line);
@@ -197,7 +221,7 @@ bool claimed_below(const Invocation& inv) {
 // and a keyword the dispatch does not take runs nothing.
 Route route_of(const Invocation& inv) {
     if (inv.open_macro != nullptr) return Route::Macro;
-    if (kwlookup(inv.line, dos_commands) != 0 || is_statement(inv, "com")) {
+    if (is_dos_command(inv.line) || is_statement(inv, "com")) {
         return Route::CommandProcessor;
     }
     if (claimed_below(inv)) return Route::Own;
@@ -265,9 +289,14 @@ Next extension_trap(Invocation& inv, const char* extension) {
 
 Next classify(Invocation& inv) {
     char drive[3], directory[keyword_size + 1], name[keyword_size], extension[keyword_size];
-    int form = compute::fspec_split(inv.keyword, {drive, sizeof drive},
+    // Only a colon makes a drive, and only a dot an extension: a keyword
+    // with neither (most of them) is neither form.
+    int form = compute::FsName;
+    if (std::strpbrk(inv.keyword, ":.") != nullptr) {
+        form = compute::fspec_split(inv.keyword, {drive, sizeof drive},
                                     {directory, sizeof directory}, {name, sizeof name},
                                     {extension, sizeof extension});
+    }
     if (form == compute::FsDrive) {
         if (take_route(inv, Route::Own) != Next::Continue) return Next::EndOfLine;
         dos::Regs r;
@@ -323,7 +352,7 @@ Next dispatch(Invocation& inv, char* caller) {
     }
     Next next = take_route(inv, route_of(inv));
     if (next != Next::Continue) return next;
-    if (kwlookup(inv.line, dos_commands) != 0) return Next::CommandProcessor;
+    if (is_dos_command(inv.line)) return Next::CommandProcessor;
     if (is_statement(inv, "com")) {
         char* text = skip_blanks(inv.rest);
         std::memmove(inv.line, text, std::strlen(text) + 1);
@@ -454,7 +483,7 @@ void set_exec_level(int value) { level = value; }
 void execution_reset() { level = 1; }
 
 void subst_names(char* line) {
-    if (kwmatch(line, "set") || kwmatch(line, "showl")) return;
+    if (fold_lower(line[0]) == 's' && (kwmatch(line, "set") || kwmatch(line, "showl"))) return;
     names::lname_expand(line);
 }
 

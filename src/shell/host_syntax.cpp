@@ -52,6 +52,8 @@ bool for_command_processor(const char* line, const char* p) {
 } // namespace
 
 const char* find_plain(const char* line, const char* from, char c) {
+    // Most lines hold no c at all, and then no quote can matter.
+    if (c != 0 && std::strchr(from, c) == nullptr) return nullptr;
     // Only a quote or c itself can matter: the scan jumps from one to the next.
     const char stops[] = {'\'', '"', c, 0};
     for (const char* p = from + std::strcspn(from, stops); *p != 0;
@@ -92,6 +94,7 @@ bool redirection_needs_route(const char* line) {
 }
 
 bool host_path_first(const char* line) {
+    if (line[0] != '/' && line[0] != '.' && line[0] != '~') return false;
     std::string path(line, std::strcspn(line, " \t"));
     if (path.rfind("~/", 0) == 0) {
         char home_name[] = "HOME";

@@ -193,6 +193,51 @@ TEST_F(Environment, SetAppendsAndDeletes) {
     EXPECT_EQ(shell::status_word(), 0);
 }
 
+// What a walk of the block in its order finds for a folded name: the value
+// of the first entry that begins with the name and "=".
+std::string walked(const std::string& name) {
+    if (name.empty()) return "<none>";
+    for (const std::string& entry : block_entries()) {
+        if (entry.compare(0, name.size(), name) == 0 && entry.size() > name.size() &&
+            entry[name.size()] == '=') {
+            return entry.substr(name.size() + 1);
+        }
+    }
+    return "<none>";
+}
+
+// Lookups give what a walk of the block gives, through a long run of
+// changes: names the parent has twice (the first found, the second once the
+// first is gone), entries without "=", names that hold "=", values set again
+// and deleted at the front, the middle and the end, far more changes than
+// the block has entries.
+TEST_F(Environment, LookupsAgreeWithAWalkOfTheBlock) {
+    start_with({"COMSPEC=/bin/sh", "TWICE=first", "NOEQUALS", "A=1=2", "TWICE=second",
+                "lower=1", "X=x"});
+    const std::vector<std::string> names = {"COMSPEC", "TWICE", "NOEQUALS", "A", "A=1", "LOWER",
+                                            "X", "N", "M", "LONGER_NAME_7", "Q", ""};
+    auto check = [&](const std::string& when) {
+        for (const std::string& name : names) {
+            ASSERT_EQ(get(name.c_str()), walked(name)) << when << ": " << name;
+        }
+    };
+    check("at start");
+    set("TWICE", "third"); // the first goes, the parent's second is found
+    check("after TWICE was set");
+    EXPECT_EQ(get("TWICE"), "second");
+    uint32_t seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string& name = names[(seed >> 8) % (names.size() - 1)];
+        std::string value = (seed >> 4) % 5 == 0 ? "" : "v" + std::to_string(i);
+        if (name.find('=') != std::string::npos) continue; // refused by env_set
+        set(name.c_str(), value.c_str());
+        if (i % 97 == 0) check("after " + std::to_string(i) + " changes");
+    }
+    check("at the end");
+    EXPECT_EQ(shell::status_word(), 0);
+}
+
 TEST_F(Environment, EsetNamesAndValues) {
     start_with({"COMSPEC=/bin/sh"});
     eset("path=c:\\bin;c:\\dos");
