@@ -69,7 +69,9 @@ uint16_t* probe(const char* name, size_t length) {
             continue;
         }
         const char* entry = base + (slot - 1);
-        if (std::memcmp(entry, name, length) == 0 && entry[length] == '=') return &slots[i];
+        size_t k = 0;
+        while (k < length && entry[k] == name[k]) ++k;
+        if (k == length && entry[length] == '=') return &slots[i];
     }
 }
 
@@ -103,10 +105,6 @@ void index_entries() {
         entry_offsets[entry_count++] = static_cast<uint16_t>(p - base);
     }
     rehash();
-}
-
-void fold_upper_in_place(char* text) {
-    for (; *text != 0; ++text) *text = shell::fold_upper(*text);
 }
 
 // The first empty string from p. The last two bytes of the room are made
@@ -189,12 +187,14 @@ size_t env_capacity() {
     return room;
 }
 
-char* env_get(char* name) {
-    fold_upper_in_place(name);
-    size_t n = std::strlen(name);
+namespace {
+
+// The value of the folded name of n characters; equals: the name holds a
+// "=", and then it can match an entry past that entry's own name, which only
+// a walk finds.
+char* find_folded(const char* name, size_t n, bool equals) {
     if (n == 0 || base == nullptr) return nullptr;
-    if (std::memchr(name, '=', n) != nullptr) {
-        // A name holding "=" can match an entry past that entry's own name.
+    if (equals) {
         for (size_t i = 0; i < entry_count; ++i) {
             char* entry = base + entry_offsets[i];
             if (std::strncmp(entry, name, n) == 0 && entry[n] == '=') return entry + n + 1;
@@ -203,6 +203,30 @@ char* env_get(char* name) {
     }
     uint16_t slot = *probe(name, n);
     return holds_entry(slot) ? base + (slot - 1) + n + 1 : nullptr;
+}
+
+} // namespace
+
+char* env_get(char* name) {
+    size_t n = 0;
+    bool equals = false;
+    for (; name[n] != 0; ++n) {
+        name[n] = shell::fold_upper(name[n]);
+        equals |= name[n] == '=';
+    }
+    return find_folded(name, n, equals);
+}
+
+const char* env_find(const char* name, size_t length) {
+    char folded[shell::line_size];
+    if (length >= sizeof folded) return nullptr;
+    bool equals = false;
+    for (size_t i = 0; i < length; ++i) {
+        folded[i] = shell::fold_upper(name[i]);
+        equals |= folded[i] == '=';
+    }
+    folded[length] = 0;
+    return find_folded(folded, length, equals);
 }
 
 const char* env_lookup(const char* name) {

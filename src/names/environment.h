@@ -26,6 +26,9 @@ size_t env_capacity();
 char* env_get(char* name);
 // The same for a name that must not change (copied and folded).
 const char* env_lookup(const char* name);
+// The same for the length characters at name (a name in a line); nullptr
+// for a name of a line's length or more.
+const char* env_find(const char* name, size_t length);
 
 // Removes name and, unless value is null or empty, appends NAME=value.
 // Returns 0, or 1 when the entry does not fit the block (code 1012) or the

@@ -51,13 +51,7 @@ struct Output {
 const char* reference(const char* p, Output& out) {
     const char* end = std::strchr(p, '%');
     if (end == nullptr) end = p + std::strlen(p);
-    char name[line_size];
-    size_t n = static_cast<size_t>(end - p);
-    if (n < sizeof name) {
-        std::memcpy(name, p, n);
-        name[n] = 0;
-        if (const char* value = names::env_get(name)) out.put(value);
-    }
+    if (const char* value = names::env_find(p, static_cast<size_t>(end - p))) out.put(value);
     return *end == '%' ? end + 1 : end;
 }
 
@@ -117,6 +111,12 @@ void substitute(const char* text, Output& out, char** vector) {
 // result that does not fit is refused rather than cut, so that no command
 // runs with a mangled tail.
 void substitute_line(char* line, char** vector) {
+    // Without a "%" only the leading white space goes.
+    if (std::strchr(line, '%') == nullptr) {
+        char* p = skip_blanks(line);
+        if (p != line) std::memmove(line, p, std::strlen(p) + 1);
+        return;
+    }
     char work[line_size];
     Output out{work, sizeof work};
     substitute(line, out, vector);
