@@ -433,7 +433,7 @@ bells: 1
 file-check-crlf: saved.txt
 |writeln a
 
-#### a tab in a piped script is refused as before and completes nothing
+#### a tab in a piped script completes nothing
 args: -mnothing
 stdin: pipe
 file: xyz.txt
