@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -142,23 +143,33 @@ int fake_shell_main(int argc, char** argv) {
     if (fd_text != nullptr && !no_sync) sync_fd = std::atoi(fd_text);
     // A resize while a key is awaited is drawn as [COLUMNSxROWS] at the
     // cursor, and the shell waits again.
+    // The resize signal is let in only while a key is awaited (pselect), so
+    // that one arriving just before the wait is not lost until the next key.
     struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, nullptr);
+    sigset_t winch, waiting;
+    sigemptyset(&winch);
+    sigaddset(&winch, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &winch, &waiting);
+    sigdelset(&waiting, SIGWINCH);
     put("fake shell\r\n$ ");
     std::string line;
     while (true) {
         if (sync_fd >= 0 && !key_waiting() && write(sync_fd, "R", 1) != 1) sync_fd = -1;
+        fd_set in;
+        FD_ZERO(&in);
+        FD_SET(0, &in);
+        if (pselect(1, &in, nullptr, nullptr, nullptr, &waiting) < 0 && errno == EINTR && resized) {
+            resized = 0;
+            winsize size{};
+            ioctl(1, TIOCGWINSZ, &size);
+            put("[" + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + "]");
+            continue;
+        }
         unsigned char c = 0;
         if (read(0, &c, 1) != 1) {
-            if (errno == EINTR && resized) {
-                resized = 0;
-                winsize size{};
-                ioctl(1, TIOCGWINSZ, &size);
-                put("[" + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) + "]");
-                continue;
-            }
             if (stubborn) sleep_forever();
             return 0;
         }

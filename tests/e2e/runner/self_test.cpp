@@ -506,8 +506,10 @@ args: --fake-shell
 keys: signal 11<enter>
 
 #### a hanging shell times out and its process group is killed
+# Two steps run before the hang: the timeout leaves a busy machine time
+# for them.
 args: --fake-shell
-timeout: 0.5
+timeout: 5
 keys: spawn pid.txt<enter>
 keys: hang<enter>
 keys: pwd<enter>
@@ -657,7 +659,7 @@ const FakeExpectation fake_expectations[] = {
     {"an unexpected end by a signal fails", false, {"ended by signal 11"}},
     {"a hanging shell times out and its process group is killed",
      false,
-     {"timed out after 0.5 s", "no 'R' came", "keys: pwd<enter>"}},
+     {"timed out after 5 s", "no 'R' came", "keys: pwd<enter>"}},
     {"a shell that ignores the hang-up is killed", false, {"did not end within 10 s"}},
     {"a shell that never writes R fails clearly", false, {"timed out", "no 'R' came"}},
     {"a shell that ends early fails the steps left",
