@@ -334,11 +334,11 @@ void begin(const Setup& setup) {
     builtin::simple_commands_reset();
     console::editor_reset();
     console::screen_reset();
-    if (setup.ibm) {
-        dos::set_screen_size(console::screen_rows, console::screen_columns);
-        dos::set_cursor_model(console::screen_rows - 1, 0);
-        console::set_ibm_mode();
-    }
+    // Every input starts on a fresh bottom row of the same screen: what an
+    // earlier input wrote on its last row must not move this one's prompt.
+    dos::set_screen_size(console::screen_rows, console::screen_columns);
+    dos::set_cursor_model(console::screen_rows - 1, 0);
+    if (setup.ibm) console::set_ibm_mode();
     shell::set_macro_file(setup.no_macro_file ? "" : macro_file_name);
     dos::near_reset();
     names::env_init();

@@ -555,6 +555,10 @@ void set_cursor_model(int row, int column) {
     model.saved_column = model.column;
     stale = false;
     silent_terminal = false;
+    // At the start of a row nothing stands before the cursor; anywhere else
+    // what does is not known.
+    forget_row_text();
+    row_text_known = model.column == 0;
 }
 
 void video_report_fds(int out_fd, int in_fd) {
