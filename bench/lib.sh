@@ -38,7 +38,7 @@ TRUE_PROGRAM="$(command -v true)"
 # when their source is newer than the binary.
 build_tools() {
     local cxx="${CXX:-c++}" tool src
-    for tool in brun spawnloop nop; do
+    for tool in brun spawnloop nop statloop; do
         src="$BENCH_DIR/tools/$tool.cpp"
         [ "$BIN/$tool" -nt "$src" ] && continue
         "$cxx" -std=c++20 -O2 -Wall -Wextra -static -o "$BIN/$tool" "$src" 2>/dev/null ||
@@ -241,4 +241,155 @@ ec ran" -mnothing | grep -c '^ran$') || true
     hob_raw "$(cat "$WORK/out1m.txt")" -mout1m.hob >"$WORK/out1m.expected"
     n=$(tr -d '\r' <"$WORK/out1m.expected" | grep -c "^$text98\$") || true
     [ "$n" = 10240 ] || die "1 MiB output workload: $n lines of text, not 10240"
+}
+
+# ---- Lookups as they grow: the macro file, macros and logical names in
+# memory (items 10 to 12) -------------------------------------------------
+
+MISS_LINES=50        # calls of miss90, 90 lookups each (item 10)
+MISSES=$((MISS_LINES * 90))
+MANY_MACROS=10000    # macros in memory (item 11)
+MANY_DEFS=30000      # def lines (item 11)
+NAME_LINES=6000      # set lines offered to a 64 KiB table; it is full before (item 12)
+PER_MACRO=70         # def or undef lines in one macro of the generated files
+NAMES_PER_MACRO=45   # set lines in one (longer lines: the body holds 998 characters)
+
+# big_macro_file SIZE: a macro file of about SIZE bytes as people write
+# them (a few lines a macro, comments, both header forms, CR LF), the macro
+# miss90 (90 lookups of a name no macro has) first and hobinit last, so
+# that start-up reads all of it.
+big_macro_file() {
+    awk -v size="$1" 'BEGIN {
+        printf "\001miss90\r\n"
+        for (i = 0; i < 90; i++) printf "loadm zq\r\n"
+        bytes = 0
+        for (n = 1; bytes < size; n++) {
+            if (n % 4 == 0) line = sprintf("\001\r\nm%06d\r\n", n)
+            else line = sprintf("\001m%06d\r\n", n)
+            line = line sprintf("{ macro %d of the file, kept for the benchmark\r\n", n)
+            line = line sprintf("?equ %%1 help writeln usage: m%06d name [value]\r\n", n)
+            line = line "eset OLD=%CD%\r\n:again\r\n"
+            line = line "com copy %1 %2.bak >nul\r\n?^errl 1 goto again\r\n"
+            if (n % 3 == 0) line = line "writeln done with %1 { and a comment\r\n"
+            printf "%s", line
+            bytes += length(line)
+        }
+        printf "\001hobinit\r\n"
+    }'
+}
+
+# macros_of PREFIX COUNT TEMPLATE: COUNT lines of the printf TEMPLATE (one
+# %05d, the line's number from 1) in macros PREFIX1, PREFIX2, ... of
+# PER_MACRO lines each; the names of the macros go to PREFIX.txt.
+macros_of() {
+    awk -v prefix="$1" -v count="$2" -v template="$3" -v per="$PER_MACRO" 'BEGIN {
+        for (i = 1; i <= count; i++) {
+            if ((i - 1) % per == 0) {
+                m = (i - 1) / per + 1
+                printf "\001%s%d\r\n", prefix, m
+                print prefix m > (prefix ".txt")
+            }
+            printf template "\r\n", i
+        }
+    }'
+}
+
+make_lookup_workloads() {
+    cd "$WORK" || die "no work directory $WORK"
+    # 10: the big files are made once (their times must have settled before
+    # the shell trusts an index of them); their names carry the generator's
+    # version.
+    local size name
+    for size in 10240:10k 1048576:1m 10485760:10m; do
+        name="big-v1-${size##*:}.hob"
+        [ -s "$name" ] || big_macro_file "${size%%:*}" >"$name"
+        {
+            printf 'loadm miss90\nmfile %s\n' "$name"
+            repeat_line "$MISS_LINES" miss90
+        } >"miss-${size##*:}.txt"
+        {
+            printf 'loadm miss90\nmfile nothing\n'
+            repeat_line "$MISS_LINES" miss90
+        } >"miss-none-${size##*:}.txt"
+    done
+
+    # 11: 10,000 macros made by def, or 10,000 undef lines of names that
+    # are not there, from macros of the macro file; then the loop calls.
+    {
+        cat loop.hob
+        macros_of dm "$MANY_MACROS" 'def q%05d x'
+        macros_of um "$MANY_MACROS" 'undef q%05d'
+        macros_of de "$MANY_DEFS" 'def r%05d x'
+        macros_of ue "$MANY_DEFS" 'undef r%05d'
+    } >many.hob
+    cat dm.txt loop.txt >many_defs.txt
+    cat um.txt loop.txt >many_none.txt
+    cp dm.txt many_defs0.txt
+    cp um.txt many_none0.txt
+    cp de.txt defs30k.txt
+    cp ue.txt undefs30k.txt
+
+    # 12: a 64 KiB table of names that begin as the words of the loop do
+    # (es, N=, wr, xx, ?^, go, to, lo, n), and wildcards whose text before
+    # the "!" begins so too; or as many deletions of names not there.
+    {
+        cat loop.hob
+        awk -v count="$NAME_LINES" -v per="$NAMES_PER_MACRO" 'BEGIN {
+            split("es N= wr xx ?^ go to lo n", starts, " ")
+            for (i = 1; i <= count; i++) {
+                if ((i - 1) % per == 0) {
+                    m = (i - 1) / per + 1
+                    printf "\001sn%d\r\n", m
+                    print "sn" m > "sn.txt"
+                }
+                start = starts[(i - 1) % 9 + 1]
+                if (i % 50 == 0) printf "set %sq%d! w%d!\r\n", start, i, i
+                else printf "set %s%05d v%d\r\n", start, i, i
+            }
+            for (i = 1; i <= count; i++) {
+                if ((i - 1) % per == 0) {
+                    m = (i - 1) / per + 1
+                    printf "\001un%d\r\n", m
+                    print "un" m > "un.txt"
+                }
+                printf "set %s%05d\r\n", starts[(i - 1) % 9 + 1], i
+            }
+        }'
+    } >names64.hob
+    cat sn.txt loop.txt >names_full.txt
+    cat un.txt loop.txt >names_none.txt
+    cp sn.txt names_full0.txt
+    cp un.txt names_none0.txt
+    cd - >/dev/null || return
+}
+
+check_lookup_workloads() {
+    local n out size
+    for size in 10k 1m 10m; do
+        n=$(hob_output "$(cat "$WORK/miss-$size.txt")" "-mbig-v1-$size.hob" |
+            grep -c "^hob:  undefined macro 'zq'\$") || true
+        [ "$n" = "$MISSES" ] || die "the misses in the $size macro file: $n, not $MISSES"
+        n=$(hob_output "$(cat "$WORK/miss-none-$size.txt")" "-mbig-v1-$size.hob" |
+            grep -c "^hob:  undefined macro 'zq'\$") || true
+        [ "$n" = "$MISSES" ] || die "the lookups without a macro file: $n, not $MISSES"
+    done
+    n=$(hob_output 'loadm m004000' -mbig-v1-1m.hob | grep -c 'undefined') || true
+    [ "$n" = 0 ] || die "the 1 MiB macro file has no macro m004000"
+    n=$(hob_output "$(cat "$WORK/many_defs0.txt")
+showm" -mmany.hob | tr '\t' '\n' | grep -c '^q[0-9]') || true
+    [ "$n" = "$MANY_MACROS" ] || die "$n macros made, not $MANY_MACROS"
+    n=$(hob_output "$(cat "$WORK/many_defs.txt")" -mmany.hob | grep -c '^xxxx$') || true
+    [ "$n" = "$MACRO_CALLS" ] || die "loop with many macros: $n rounds, not $MACRO_CALLS"
+    n=$(hob_output "$(cat "$WORK/defs30k.txt")
+showm" -mmany.hob | tr '\t' '\n' | grep -c '^r[0-9]') || true
+    [ "$n" = "$MANY_DEFS" ] || die "$n macros defined, not $MANY_DEFS"
+    out=$(hob_output "$(cat "$WORK/names_full0.txt")
+showl" -l-1 -mnames64.hob)
+    n=$(grep -c "^'" <<<"$out") || true
+    [ "$n" -gt 4000 ] && [ "$n" -lt "$NAME_LINES" ] || die "a table of $n names is not a full one"
+    n=$(hob_output "$(cat "$WORK/names_full.txt")" -l-1 -mnames64.hob | grep -c '^xxxx$') || true
+    [ "$n" = "$MACRO_CALLS" ] || die "loop with a full table: $n rounds, not $MACRO_CALLS"
+    n=$(hob_output "$(cat "$WORK/names_none0.txt")
+showl" -l-1 -mnames64.hob | grep -c "^'") || true
+    [ "$n" = 0 ] || die "the table without names holds $n"
 }

@@ -23,6 +23,8 @@ case "$SCALE" in '' | *[!0-9]* | 0) die "BENCH_SCALE must be a positive whole nu
 build_tools
 make_workloads
 check_workloads
+make_lookup_workloads
+check_lookup_workloads
 
 RESULTS="$OUT/results.tsv"
 : >"$RESULTS"
@@ -103,6 +105,42 @@ say "bench: 9 end of input"
 measure 101 \
     e_hob -p nothing.txt -- "$HOB" -mnothing :: \
     e_dash -p nothing.txt -- "$DASH"
+
+# 10 to 12: lookups as they grow. Each per-line figure is a difference: the
+# run with the work less the same run without it, so that start-up and the
+# lines around it do not count.
+say "bench: 10 the macro file index"
+for size in 10k 1m 10m; do
+    measure 21 \
+        "x_miss_$size" -p "miss-$size.txt" -- "$HOB" "-mbig-v1-$size.hob" :: \
+        "x_none_$size" -p "miss-none-$size.txt" -- "$HOB" "-mbig-v1-$size.hob" :: \
+        "x_stat_$size" -- "$BIN/statloop" "$MISSES" "$WORK/big-v1-$size.hob" :: \
+        "x_stat0_$size" -- "$BIN/statloop" 0 "$WORK/big-v1-$size.hob"
+done
+measure 9 \
+    x_true_10m -p cp_true.txt -- "$HOB" -mbig-v1-10m.hob :: \
+    x_start_10m -p exit.txt -- "$HOB" -mbig-v1-10m.hob :: \
+    x_true_none -p cp_true.txt -- "$HOB" -mnothing :: \
+    x_start_none -p exit.txt -- "$HOB" -mnothing
+measure 101 \
+    x_start_1m -p exit.txt -- "$HOB" -mbig-v1-1m.hob :: \
+    x_dash -- "$DASH" -c exit
+
+say "bench: 11 macros in memory"
+measure 11 \
+    y_many -p many_defs.txt -- "$HOB" -mmany.hob :: \
+    y_many0 -p many_defs0.txt -- "$HOB" -mmany.hob :: \
+    y_none -p many_none.txt -- "$HOB" -mmany.hob :: \
+    y_none0 -p many_none0.txt -- "$HOB" -mmany.hob :: \
+    y_defs -p defs30k.txt -- "$HOB" -mmany.hob :: \
+    y_undefs -p undefs30k.txt -- "$HOB" -mmany.hob
+
+say "bench: 12 logical names"
+measure 11 \
+    z_full -p names_full.txt -- "$HOB" -l-1 -mnames64.hob :: \
+    z_full0 -p names_full0.txt -- "$HOB" -l-1 -mnames64.hob :: \
+    z_none -p names_none.txt -- "$HOB" -l-1 -mnames64.hob :: \
+    z_none0 -p names_none0.txt -- "$HOB" -l-1 -mnames64.hob
 LOAD_AFTER="$(load)"
 
 # row ITEM WHAT A B KIND GOAL [DIVISOR]: one line of the table, command A
@@ -134,6 +172,31 @@ row() {
         printf "%-2s %-50s %s %7.2fx %8s  %-9s %s\n", item, what, shown, ratio, fast, g, verdict
     }'
 }
+# delta ITEM WHAT A A0 NA B B0 NB GOAL [UNIT]: the cost of one unit of work,
+# (A - A0) / NA against (B - B0) / NB, in microseconds (UNIT "us", the
+# default) or milliseconds ("ms"); met at or below GOAL.
+delta() {
+    awk -v item="$1" -v what="$2" -v a="$(field "$3" 2)" -v a0="$(field "$4" 2)" -v na="$5" \
+        -v b="$(field "$6" 2)" -v b0="$(field "$7" 2)" -v nb="$8" -v goal="$9" \
+        -v unit="${10:-us}" 'BEGIN {
+        scale = unit == "us" ? 1000 : 1
+        x = (a - a0) / na * scale
+        y = (b - b0) / nb * scale
+        ratio = y > 0 ? x / y : 0
+        printf "%-2s %-50s %11.4f %11.4f %7.2fx %8s  %-9s %s\n", item, what, x, y, ratio, "",
+            sprintf("<= %.2fx", goal), ratio <= goal ? "met" : "MISSED"
+    }'
+}
+# limit ITEM WHAT A B GOAL: the median of A in ms beside B's, met when A is
+# at or below GOAL ms.
+limit() {
+    awk -v item="$1" -v what="$2" -v a="$(field "$3" 2)" -v b="$(field "$4" 2)" -v goal="$5" \
+        'BEGIN {
+        printf "%-2s %-50s %11.4f %11.4f %7.2fx %8s  %-9s %s\n", item, what, a, b,
+            b > 0 ? a / b : 0, "", sprintf("<= %gms", goal), a <= goal ? "met" : "MISSED"
+    }'
+}
+
 # rate ITEM WHAT A B COUNT: lines per second of A and of B.
 rate() {
     awk -v item="$1" -v what="$2" -v a="$(field "$3" 2)" -v b="$(field "$4" 2)" -v n="$5" \
@@ -171,7 +234,7 @@ LINES_PER_CALL=13 # body lines run by one call of the loop macro
     row 3 "ms/line, 'true' : dash running it itself" c_hob_true c_dash_true - - $n
     row 3 "ms/line, 'echo x >/dev/null' : dash itself" c_hob_echo c_dash_echo - - $n
 
-    row 4 "$MACRO_CALLS calls of the loop macro : dash function" m_hob m_dash max 1.0
+    row 4 "$MACRO_CALLS calls of the loop macro : dash function" m_hob m_dash max 0.5
     rate 4 "  macro lines per second : dash" m_hob m_dash $((MACRO_CALLS * LINES_PER_CALL))
     row 4 "  the calls, block of 4 variables : of ~1.4 KB" m_hob_small m_hob - -
 
@@ -188,6 +251,22 @@ LINES_PER_CALL=13 # body lines run by one call of the loop macro
 
     row 9 "start and end of piped input, -mnothing : dash" e_hob e_dash max 0.9
     row 9 "  CPU ms of it : dash" e_hob e_dash cpu 1.0
+
+    for size in 10k 1m 10m; do
+        delta 10 "us/miss, $size macro file : open+fstat+close" "x_miss_$size" "x_none_$size" \
+            "$MISSES" "x_stat_$size" "x_stat0_$size" "$MISSES" 2.0
+    done
+    n=$COMSPEC_LINES
+    delta 10 "ms/line, 'true' with a 10 MiB file : -mnothing" x_true_10m x_start_10m $n \
+        x_true_none x_start_none $n 1.05 ms
+    row 10 "  the whole runs, start-up included" x_true_10m x_true_none - -
+    row 10 "start-up, 1 MiB file, hobinit last : dash -c exit" x_start_1m x_dash max 1.5
+
+    n=$((MACRO_CALLS * LINES_PER_CALL))
+    delta 11 "us/line, $MANY_MACROS macros in memory : none" y_many y_many0 $n y_none y_none0 $n 1.2
+    limit 11 "$MANY_DEFS def lines (ms) : as many undef lines" y_defs y_undefs 100
+
+    delta 12 "us/line, a full 64 KiB table of names : none" z_full z_full0 $n z_none z_none0 $n 1.5
 } | tee "$OUT/table.txt"
 
 # The hot functions one by one (BENCH_MICRO=0 leaves them out).
