@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "macro/macro_file.h"
+#include "macro/macro_key.h"
 #include "macro/macro_store.h"
 #include "shell/keyword.h"
 
@@ -39,33 +40,11 @@ constexpr size_t block_size = 64 * 1024;
 constexpr size_t header_reach = 2 * (piece_max + 1) + 1;
 static_assert(block_size > 2 * header_reach);
 
-// A name of up to 8 characters, A-Z folded, packed into a number: names
-// holding a NUL are never kept, so the zeros that pad it are no part of it.
-using Key = uint64_t;
+using Key = NameKey;
 static_assert(name_size - 1 == sizeof(Key));
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a key holds its first byte lowest");
-
-// The eight bytes of x with A-Z folded, all at once; upper gets a bit for
-// each byte that was such a letter (bit i for byte i).
-Key folded(uint64_t x, unsigned* upper) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    constexpr uint64_t high = 0x8080808080808080u;
-    uint64_t low7 = x & ~high;
-    uint64_t from_a = low7 + 0x3F * ones; // high bit: at least 'A'
-    uint64_t past_z = low7 + 0x25 * ones; // high bit: above 'Z'
-    uint64_t letters = from_a & ~past_z & ~x & high;
-    if (upper != nullptr) {
-        *upper = static_cast<unsigned>(((letters >> 7) * 0x0102040810204080u) >> 56);
-    }
-    return x | letters >> 2;
-}
-
-// The key of a name of at most 8 characters.
 Key key_of(const char* name, size_t length, unsigned* upper = nullptr) {
-    uint64_t x = 0;
-    std::memcpy(&x, name, length);
-    return folded(x, upper);
+    return name_key(name, length, upper);
 }
 
 // The same for a name inside the block, which has room behind its end: the
@@ -74,7 +53,7 @@ Key key_in_block(const char* name, size_t length, unsigned* upper) {
     uint64_t x;
     std::memcpy(&x, name, sizeof x);
     if (length < sizeof x) x &= (uint64_t{1} << (8 * length)) - 1;
-    return folded(x, upper);
+    return fold_key(x, upper);
 }
 
 

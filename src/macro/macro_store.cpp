@@ -21,6 +21,7 @@
 #include "console/con_output.h"
 #include "macro/macro_file.h"
 #include "macro/macro_index.h"
+#include "macro/macro_key.h"
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "support/dos_files.h"
@@ -49,17 +50,13 @@ MacroRecord** slots = initial_slots;
 unsigned slot_bits = initial_slot_bits;
 size_t record_count = 0;
 
-size_t slot_of(const char* name) {
-    uint64_t h = 0;
-    for (const char* p = name; *p != 0; ++p) {
-        h = (h ^ static_cast<unsigned char>(shell::fold_lower(*p))) * 0x100000001B3u;
-    }
-    return static_cast<size_t>((h * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
+size_t slot_of(NameKey key) {
+    return key_slot(key, slot_bits);
 }
 
 // In front of its slot's chain: the newest of its slot.
 void slot_link(MacroRecord* record) {
-    MacroRecord*& head = slots[slot_of(record->name)];
+    MacroRecord*& head = slots[slot_of(record->key)];
     record->slot_prev = nullptr;
     record->slot_next = head;
     if (head != nullptr) head->slot_prev = record;
@@ -70,7 +67,7 @@ void slot_unlink(MacroRecord* record) {
     if (record->slot_prev != nullptr) {
         record->slot_prev->slot_next = record->slot_next;
     } else {
-        slots[slot_of(record->name)] = record->slot_next;
+        slots[slot_of(record->key)] = record->slot_next;
     }
     if (record->slot_next != nullptr) record->slot_next->slot_prev = record->slot_prev;
 }
@@ -98,12 +95,14 @@ void clear_slots() {
     record_count = 0;
 }
 
-// The newest record of the name, as a walk of the list from its front
-// would find it.
-MacroRecord* find_in_memory(const char* name) {
-    for (MacroRecord* record = slots[slot_of(name)]; record != nullptr;
+// The newest record of the name (at most 8 characters), as a walk of the
+// list from its front would find it: names equal with A-Z folded are those
+// of equal keys.
+MacroRecord* find_in_memory(const char* name, size_t length) {
+    NameKey key = name_key(name, length);
+    for (MacroRecord* record = slots[slot_of(key)]; record != nullptr;
          record = record->slot_next) {
-        if (shell::same_folded(record->name, name)) return record;
+        if (record->key == key) return record;
     }
     return nullptr;
 }
@@ -143,7 +142,8 @@ bool macro_file_broken() { return file_broken; }
 
 MacroRecord* mopen(const char* name, const char* file, const char* shown) {
     file_broken = false;
-    if (std::strlen(name) > name_size - 1) {
+    size_t length = strnlen(name, name_size);
+    if (length > name_size - 1) {
         shell::raise_status(2002);
         console::con_printf("\nHOB Error:  macro name too long '%s'\n", name);
         return nullptr;
@@ -153,7 +153,7 @@ MacroRecord* mopen(const char* name, const char* file, const char* shown) {
         console::con_printf("\nHOB Error:  too many nested macros\n");
         return nullptr;
     }
-    MacroRecord* record = find_in_memory(name);
+    MacroRecord* record = find_in_memory(name, length);
     if (record == nullptr) {
         if (file == nullptr || file[0] == 0) return nullptr;
         record = load_from_file(name, file, shown != nullptr ? shown : file);
@@ -188,7 +188,8 @@ int mgets(char* buffer, int n, MacroRecord* macro) {
     if (p == nullptr) return -1;
     // What mgetc would give one by one: the line up to its line feed or the
     // end of the text, taken at once.
-    size_t length = std::strcspn(p, "\n");
+    const char* feed = std::strchr(p, '\n');
+    size_t length = feed != nullptr ? static_cast<size_t>(feed - p) : std::strlen(p);
     size_t room = static_cast<size_t>(n - 1);
     size_t stored = length < room ? length : room;
     std::memcpy(buffer, p, stored);
@@ -238,6 +239,7 @@ MacroRecord* mcreate(const char* name, uint16_t size, const char* text) {
     }
     shell::copy_bounded(body, size, text);
     shell::copy_bounded(record->name, name_size, name);
+    record->key = name_key(record->name, std::strlen(record->name));
     record->body = body;
     record->cursor = nullptr;
     record->size = size;

@@ -27,6 +27,7 @@ struct MacroRecord {
     MacroRecord* prev;
     MacroRecord* slot_next;
     MacroRecord* slot_prev;
+    uint64_t key; // the name folded, as a number (see macro_key.h)
 };
 
 // Finds name (A-Z folded) in memory, else in the macro file when file is

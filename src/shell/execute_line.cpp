@@ -140,7 +140,7 @@ Next prepare(Invocation& inv) {
     if (inv.dot) std::memmove(inv.line, inv.line + 1, std::strlen(inv.line));
     // A first word longer than the keyword store is cut to it; the length
     // test below then refuses it.
-    inv.rest = span_copy(inv.line, inv.keyword, keyword_size, keyword_delims);
+    inv.rest = keyword_span(inv.line, inv.keyword, keyword_size);
     if (inv.keyword[0] == 0) {
         take_route(inv, Route::Own); // nothing runs, but a redirection makes its file
         return Next::EndOfLine;
@@ -292,7 +292,9 @@ Next classify(Invocation& inv) {
     // Only a colon makes a drive, and only a dot an extension: a keyword
     // with neither (most of them) is neither form.
     int form = compute::FsName;
-    if (std::strpbrk(inv.keyword, ":.") != nullptr) {
+    const char* p = inv.keyword;
+    while (*p != 0 && *p != ':' && *p != '.') ++p;
+    if (*p != 0) {
         form = compute::fspec_split(inv.keyword, {drive, sizeof drive},
                                     {directory, sizeof directory}, {name, sizeof name},
                                     {extension, sizeof extension});

@@ -36,6 +36,32 @@ char* span_copy(char* src, char* dst, size_t dst_size, const char* delims) {
     return const_cast<char*>(span_copy(static_cast<const char*>(src), dst, dst_size, delims));
 }
 
+namespace {
+
+// The characters that end a keyword, the terminator among them, as a table.
+constexpr auto keyword_ends = [] {
+    struct Table {
+        bool is[256] = {};
+    } table;
+    table.is[0] = true;
+    for (const char* p = keyword_delims; *p != 0; ++p) table.is[static_cast<unsigned char>(*p)] = true;
+    return table;
+}();
+
+} // namespace
+
+char* keyword_span(char* src, char* dst, size_t dst_size) {
+    char* p = src;
+    while (!keyword_ends.is[static_cast<unsigned char>(*p)]) ++p;
+    if (dst != nullptr && dst_size > 0) {
+        size_t n = static_cast<size_t>(p - src);
+        if (n > dst_size - 1) n = dst_size - 1;
+        std::memcpy(dst, src, n);
+        dst[n] = 0;
+    }
+    return p;
+}
+
 const char* skip_blanks(const char* p) {
     while (is_white(*p)) ++p;
     return p;

@@ -27,6 +27,8 @@ int kwlookup(const char* text, const char* const* table);
 // before that position are copied into it and terminated.
 const char* span_copy(const char* src, char* dst, size_t dst_size, const char* delims);
 char* span_copy(char* src, char* dst, size_t dst_size, const char* delims);
+// span_copy with keyword_delims, the span every line's keyword takes.
+char* keyword_span(char* src, char* dst, size_t dst_size);
 
 // 1 for blank, tab, line feed, vertical tab, form feed and carriage return.
 inline bool is_white(char c) {

@@ -38,7 +38,7 @@ void drop_label(char* line) {
 // the line after the keyword. Blanks after it are no part of it, since a
 // label word never holds a blank (a comment after the label leaves some).
 void take_goto(char* line, macro::MacroRecord* macro) {
-    char* label = skip_blanks(span_copy(skip_blanks(line), nullptr, 0, keyword_delims));
+    char* label = skip_blanks(keyword_span(skip_blanks(line), nullptr, 0));
     size_t n = std::strlen(label);
     while (n > 0 && is_white(label[n - 1])) label[--n] = 0;
     if (macro::mlabel(label, macro) != 0) {

@@ -71,9 +71,10 @@ void substitute(const char* text, Output& out, char** vector) {
     const char* p = skip_blanks(text);
     while (*p != 0) {
         if (*p != '%') {
-            size_t plain = std::strcspn(p, "%");
-            out.put(p, plain);
-            p += plain;
+            const char* q = p;
+            while (*q != 0 && *q != '%') ++q;
+            out.put(p, static_cast<size_t>(q - p));
+            p = q;
             continue;
         }
         ++p;
