@@ -192,8 +192,10 @@ delta() {
 limit() {
     awk -v item="$1" -v what="$2" -v a="$(field "$3" 2)" -v b="$(field "$4" 2)" -v goal="$5" \
         'BEGIN {
-        printf "%-2s %-50s %11.4f %11.4f %7.2fx %8s  %-9s %s\n", item, what, a, b,
-            b > 0 ? a / b : 0, "", sprintf("<= %gms", goal), a <= goal ? "met" : "MISSED"
+        ratio = b > 0 ? a / b : 0
+        verdict = a <= goal ? "met" : "MISSED"
+        printf "%-2s %-50s %11.4f %11.4f %7.2fx %8s  %-9s %s\n", item, what, a, b, ratio, "",
+            sprintf("<= %gms", goal), verdict
     }'
 }
 

@@ -49,11 +49,17 @@ Key key_of(const char* name, size_t length, unsigned* upper = nullptr) {
 
 // The same for a name inside the block, which has room behind its end: the
 // eight bytes are taken whole and those past the name cleared.
-Key key_in_block(const char* name, size_t length, unsigned* upper) {
+// False when the name holds a NUL (no such name is ever looked for).
+bool key_in_block(const char* name, size_t length, Key* key, unsigned* upper) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t high = 0x8080808080808080u;
     uint64_t x;
     std::memcpy(&x, name, sizeof x);
-    if (length < sizeof x) x &= (uint64_t{1} << (8 * length)) - 1;
-    return fold_key(x, upper);
+    uint64_t mask = length < sizeof x ? (uint64_t{1} << (8 * length)) - 1 : ~uint64_t{0};
+    // The lowest flag of a zero byte is always a true one.
+    if (((x - ones) & ~x & high & mask) != 0) return false;
+    *key = fold_key(x & mask, upper);
+    return true;
 }
 
 
@@ -169,9 +175,12 @@ const Entry* find_entry(Key key) {
     return slot != 0 ? &index.entries[(slot & 0xFFFFFFFFu) - 1] : nullptr;
 }
 
-// A header's name (in the block), in the order of the file. False without
-// memory.
+// A header's name (in the block, at most 8 characters), in the order of the
+// file; a name holding a NUL is left out. False without memory.
 bool add_name(const char* name, size_t length, uint64_t body) {
+    Key key;
+    unsigned upper = 0;
+    if (!key_in_block(name, length, &key, &upper)) return true;
     if (index.count == index.room) {
         size_t room = index.room == 0 ? 1024 : 2 * index.room;
         auto* grown = static_cast<Entry*>(std::realloc(index.entries, room * sizeof(Entry)));
@@ -180,8 +189,7 @@ bool add_name(const char* name, size_t length, uint64_t body) {
         index.room = room;
     }
     Entry& entry = index.entries[index.count++];
-    unsigned upper = 0;
-    entry.key = key_in_block(name, length, &upper);
+    entry.key = key;
     entry.more = body | uint64_t{upper} << case_shift;
     return true;
 }
@@ -205,7 +213,7 @@ void start_index(const dos::FileStamp& stamp) {
 constexpr size_t near_bytes = 16;
 static_assert(sizeof block - block_size >= near_bytes && near_bytes >= sizeof(Key));
 
-const char* near_line_feed(const char* p, size_t n) {
+inline __attribute__((always_inline)) const char* near_line_feed(const char* p, size_t n) {
     constexpr uint64_t ones = 0x0101010101010101u;
     constexpr uint64_t high = 0x8080808080808080u;
     for (size_t at = 0; at < near_bytes && at < n; at += 8) {
@@ -231,7 +239,7 @@ struct Piece {
 };
 
 // The piece at text[from], of the length bytes of the text.
-Piece piece_at(const char* text, size_t length, size_t from) {
+inline __attribute__((always_inline)) Piece piece_at(const char* text, size_t length, size_t from) {
     size_t window = length - from < piece_max + 1 ? length - from : piece_max + 1;
     Piece piece;
     const char* start = text + from;
@@ -397,10 +405,11 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
         if (last.line_end) line_start = at;
         lf_from = at;
         save(at, line_start);
-        if (name_length > name_size - 1 || std::memchr(name, 0, name_length) != nullptr) continue;
+        if (name_length > name_size - 1) continue;
+        size_t count = index.count;
         if (!add_name(name, name_length, at)) return Scan::Failed;
         // No header before this scan has the key, so this one is its first.
-        if (key != nullptr && index.entries[index.count - 1].key == *key) {
+        if (key != nullptr && index.count > count && index.entries[count].key == *key) {
             *body = at;
             return Scan::Found;
         }
