@@ -142,7 +142,8 @@ bool macro_file_broken() { return file_broken; }
 
 MacroRecord* mopen(const char* name, const char* file, const char* shown) {
     file_broken = false;
-    size_t length = strnlen(name, name_size);
+    size_t length = 0;
+    while (length < name_size && name[length] != 0) ++length;
     if (length > name_size - 1) {
         shell::raise_status(2002);
         console::con_printf("\nHOB Error:  macro name too long '%s'\n", name);

@@ -238,18 +238,28 @@ const char* env_lookup(const char* name) {
 int env_set(char* name, const char* value) {
     // A name holding "=" would make an entry that reads back as another
     // variable (the text before its "=").
-    if (std::strchr(name, '=') != nullptr) {
-        shell::raise_status(1018);
-        console::con_printf("HOB Error:  invalid variable name '%s'\n", name);
-        return 1;
+    size_t name_length = 0;
+    for (; name[name_length] != 0; ++name_length) {
+        if (name[name_length] == '=') {
+            shell::raise_status(1018);
+            console::con_printf("HOB Error:  invalid variable name '%s'\n", name);
+            return 1;
+        }
     }
-    char* old = env_get(name);
-    size_t name_length = std::strlen(name);
+    for (size_t i = 0; i < name_length; ++i) name[i] = shell::fold_upper(name[i]);
+    // The name's slot: its entry (found as env_get finds it), or free.
+    uint16_t* slot = nullptr;
+    char* old = nullptr;
+    if (name_length > 0 && base != nullptr) {
+        slot = probe(name, name_length);
+        if (holds_entry(*slot)) old = base + (*slot - 1) + name_length + 1;
+    }
     size_t old_size = old ? name_length + 1 + std::strlen(old) + 1 : 0;
     bool deleting = value == nullptr || value[0] == 0;
+    size_t value_length = deleting ? 0 : std::strlen(value);
     if (!deleting) {
         size_t used = static_cast<size_t>(end - base) - old_size;
-        size_t entry = name_length + 1 + std::strlen(value) + 1;
+        size_t entry = name_length + 1 + value_length + 1;
         if (used + entry + 1 > room) {
             shell::raise_status(1012);
             console::con_printf("HOB Error:  no room in the environment for '%s'\n", name);
@@ -258,7 +268,7 @@ int env_set(char* name, const char* value) {
     }
     if (old != nullptr) {
         char* start = old - name_length - 1;
-        if (!twice) *probe(name, name_length) = gone;
+        if (!twice) *slot = gone;
         dos::move_bytes(start + old_size, start, static_cast<size_t>(end - start) - old_size + 1);
         end -= old_size;
         // The entries behind the removed one moved down by its size.
@@ -281,9 +291,9 @@ int env_set(char* name, const char* value) {
             // Its slot is marked gone; those of the entries behind it (when
             // it was not the last) follow them down.
             for (size_t i = 0; i < slot_count; ++i) {
-                uint16_t slot = slots[i];
-                if (holds_entry(slot) && slot - 1 > removed) {
-                    slots[i] = static_cast<uint16_t>(slot - old_size);
+                uint16_t held = slots[i];
+                if (holds_entry(held) && held - 1 > removed) {
+                    slots[i] = static_cast<uint16_t>(held - old_size);
                 }
             }
         }
@@ -295,7 +305,6 @@ int env_set(char* name, const char* value) {
     std::memcpy(p, name, name_length);
     p += name_length;
     *p++ = '=';
-    size_t value_length = std::strlen(value);
     std::memcpy(p, value, value_length + 1);
     p += value_length + 1;
     *p = 0;
@@ -303,7 +312,13 @@ int env_set(char* name, const char* value) {
     if (twice || 2 * (slots_used + 1) > slot_count) {
         rehash();
     } else {
-        hash_entry(offset);
+        uint16_t* free_slot = probe(base + offset, name_length);
+        if (holds_entry(*free_slot)) {
+            twice = true; // an earlier entry of the name stays the first
+        } else {
+            if (*free_slot == 0) ++slots_used;
+            *free_slot = static_cast<uint16_t>(offset + 1);
+        }
     }
     return 0;
 }

@@ -352,8 +352,12 @@ Next dispatch(Invocation& inv, char* caller) {
         inv.open_macro = macro::mopen(inv.keyword, nullptr);
         if (inv.open_macro != nullptr) return Next::Macro;
     }
-    Next next = take_route(inv, route_of(inv));
-    if (next != Next::Continue) return next;
+    // Without a pipe split off and a redirection waiting, every route goes
+    // on here unchanged: the route needs no finding.
+    if (inv.right != nullptr || inv.redirect_waits) {
+        Next next = take_route(inv, route_of(inv));
+        if (next != Next::Continue) return next;
+    }
     if (is_dos_command(inv.line)) return Next::CommandProcessor;
     if (is_statement(inv, "com")) {
         char* text = skip_blanks(inv.rest);

@@ -52,13 +52,16 @@ constexpr auto keyword_ends = [] {
 
 char* keyword_span(char* src, char* dst, size_t dst_size) {
     char* p = src;
-    while (!keyword_ends.is[static_cast<unsigned char>(*p)]) ++p;
-    if (dst != nullptr && dst_size > 0) {
-        size_t n = static_cast<size_t>(p - src);
-        if (n > dst_size - 1) n = dst_size - 1;
-        std::memcpy(dst, src, n);
-        dst[n] = 0;
+    if (dst == nullptr || dst_size == 0) {
+        while (!keyword_ends.is[static_cast<unsigned char>(*p)]) ++p;
+        return p;
     }
+    // Copied as it is found; what does not fit the store is only passed.
+    size_t n = 0;
+    for (; !keyword_ends.is[static_cast<unsigned char>(*p)]; ++p) {
+        if (n < dst_size - 1) dst[n++] = *p;
+    }
+    dst[n] = 0;
     return p;
 }
 
