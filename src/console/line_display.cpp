@@ -364,15 +364,22 @@ void display_move(int pos) {
     cursor = pos;
 }
 
+// Below the line the cursor is no longer the line's: a resize until the
+// line is drawn again changes nothing but the width it is drawn at.
 void display_move_below() {
     if (!drawing) return;
     leave_line();
     dos::stream_putc('\n');
+    active = false;
 }
 
 void display_redraw() {
     if (!drawing) return;
+    int rows = 0;
+    dos::screen_size(&rows, &width);
+    if (width < 1) width = 1;
     draw_all();
+    active = true;
 }
 
 int display_columns() {

@@ -170,3 +170,25 @@ out:
 |01234567X89abcdef
 |
 |hob>exit
+
+#### a completion listing goes below a long line, and the line is drawn again below it
+args: -mnothing
+size: 21x12
+file: alpha_one.txt
+file: alpha_two.txt
+keys: writeln some text here and alpha_<tab><tab><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left>!<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln some text
+| here and alpha_
+|alpha_one.txt
+|alpha_two.txt
+|
+|hob>writeln some!text
+| here and alpha_
+|some!text here and al
+|pha_
+|
+|hob>
