@@ -1,9 +1,12 @@
 // The key decoder and the line editor over a fuzzed key stream.
 //
-// Input: one mode byte, then the raw key bytes (as DOS function 07h delivers
-// them). Mode bit 0 turns IBM mode on (the video BIOS instead of control
-// sequences), bit 1 starts in insert mode, bits 2 to 7 place the cursor's
-// column at start (IBM mode reads it back). The keys are fed to edit_line,
+// Input: two mode bytes, then the raw key bytes (as DOS function 07h
+// delivers them). Mode bit 0 turns IBM mode on (the video BIOS instead of
+// control sequences), bit 1 starts in insert mode, bits 2 to 7 place the
+// cursor's column at start (IBM mode reads it back). In the second byte,
+// bit 0 makes the text UTF-8 and bits 1 to 7 give the screen's width, 4 to
+// 131 columns, so that lines go across rows, wide characters wrap and
+// prompts fill rows. The keys are fed to edit_line,
 // call after call, until they are used up; the history lives on from one
 // call to the next within an input and is emptied between inputs.
 //
@@ -27,6 +30,7 @@
 #include "console/screen.h"
 #include "support/dos_console.h"
 #include "support/dos_video.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -108,10 +112,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
     uint8_t mode = input.byte();
+    uint8_t text = input.byte();
     console::editor_reset();
     console::screen_reset();
-    dos::set_screen_size(console::screen_rows, console::screen_columns);
-    dos::set_cursor_model(console::screen_rows - 1, (mode >> 2) % console::screen_columns);
+    support::set_utf8_text(text & 1);
+    int columns = 4 + (text >> 1);
+    dos::set_screen_size(console::screen_rows, columns);
+    dos::set_cursor_model(console::screen_rows - 1, (mode >> 2) % columns);
     if (mode & 1) console::set_ibm_mode();
     if (mode & 2) console::set_insert_mode(1);
 
@@ -141,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dos::feed_input("");
     dos::capture_output(nullptr);
     dos::capture_video(nullptr);
+    support::set_utf8_text(false);
     fuzz::clear_scratch();
     return 0;
 }
