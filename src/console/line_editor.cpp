@@ -195,6 +195,7 @@ void save_lines() {
 }
 
 // Puts the text of a character key at pos: the line changes from there.
+// The cursor goes after the character, or after the one it has joined.
 void type_key(int key, char* line, int* pos) {
     char bytes[4];
     int size = static_cast<int>(key_text(key, bytes));
@@ -202,14 +203,17 @@ void type_key(int key, char* line, int* pos) {
         con_bell(); // the line is full
         return;
     }
-    display_text(line, *pos + size, Redraw::Edit, *pos);
-    *pos += size;
+    int from = *pos;
+    *pos = place_end(line, *pos + size);
+    display_text(line, *pos, Redraw::Edit, from);
 }
 
+// Removes from..to; the cursor goes to from, or to the start of the
+// character the bytes on both sides have joined into.
 void remove_text(char* line, int* pos, int from, int to) {
     cut_text(line, from, to);
-    display_text(line, from, Redraw::Edit, from);
-    *pos = from;
+    *pos = place_start(line, from);
+    display_text(line, *pos, Redraw::Edit, *pos);
 }
 
 // Edits line until Enter or F1; the slot of hist_index is shown first.
@@ -221,7 +225,11 @@ void edit_loop(char* line) {
         switch (key) {
         case KeyTab:
             // A Tab after one that changed nothing lists the candidates.
-            if (tab_key(line, &pos, previous == KeyTab, editing_for)) key = 0;
+            if (tab_key(line, &pos, previous == KeyTab, editing_for)) {
+                key = 0;
+                int at = place_end(line, pos);
+                if (at != pos) display_move(pos = at);
+            }
             break;
         case KeyEnter:
             accept_line(line);

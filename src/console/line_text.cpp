@@ -42,6 +42,20 @@ int next_place(const char* line, int pos) {
     return pos;
 }
 
+int place_start(const char* line, int pos) {
+    int start = 0;
+    for (int at = 0; at <= pos && line[at] != '\0';) {
+        start = at;
+        at = next_place(line, at);
+    }
+    return pos < static_cast<int>(std::strlen(line)) ? start : pos;
+}
+
+int place_end(const char* line, int pos) {
+    int start = place_start(line, pos);
+    return start == pos ? pos : next_place(line, start);
+}
+
 int previous_place(const char* line, int pos) {
     int start = 0;
     for (int at = 0; at < pos;) {
@@ -71,10 +85,11 @@ int put_text(char* line, int pos, const char* bytes, int size, bool insert) {
         if (len + size > max_line) {
             // A full line keeps its length: its last place is lost.
             if (size != 1 || pos == len || !insert || mark) return 0;
-            while (len + size > max_line) {
+            while (len + size > max_line && len > pos) {
                 len = previous_place(line, len);
                 line[len] = '\0';
             }
+            if (len < pos || len + size > max_line) return 0;
         }
         std::memmove(line + pos + size, line + pos, static_cast<size_t>(len - pos + 1));
     } else {

@@ -11,6 +11,12 @@ namespace console {
 int next_place(const char* line, int pos);
 // The start of the place that ends at pos (0 at the start).
 int previous_place(const char* line, int pos);
+// A change can join bytes on both sides of pos into one character (a lead
+// byte typed before a continuation byte, a byte deleted between them): the
+// start or the end of the place that holds pos (pos itself when a place
+// begins there).
+int place_start(const char* line, int pos);
+int place_end(const char* line, int pos);
 
 // Control-left: the start of the word before pos (or of the one pos is in);
 // control-right: the end of the word after pos. Letters and digits, and

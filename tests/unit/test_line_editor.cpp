@@ -407,6 +407,25 @@ TEST_F(Editor, Utf8CharactersKeepTheLineWithin132Bytes) {
     support::set_utf8_text(false);
 }
 
+// A byte typed or deleted next to a lone lead or continuation byte can join
+// them into one character: the cursor goes to that character's end (typed)
+// or start (deleted), never into it, and the full line's bound holds.
+TEST_F(Editor, BytesThatJoinIntoOneCharacterKeepTheCursorOnAPlace) {
+    support::set_utf8_text(true);
+    // Z between D9 and AD is deleted: D9 AD is one character; x goes before it.
+    EXPECT_EQ(type("\xd9Z\xad" + left + left + del + ins + "x" + ins + enter), "x\xd9\xad");
+    console::editor_reset();
+    // D9 typed before AD joins it: y goes after the character.
+    EXPECT_EQ(type("\xad" + left + ins + "\xd9y" + ins + enter), "\xd9\xady");
+    console::editor_reset();
+    // The same at the end of a full line, with insert mode dropping its end.
+    std::string a128(128, 'a');
+    std::string line = type(a128 + "\xd9Z\xad" + left + left + del + ins + "xyz" + ins + enter);
+    EXPECT_LE(line.size(), 132u);
+    EXPECT_EQ(line.substr(0, 131), a128 + "xyz");
+    support::set_utf8_text(false);
+}
+
 // On one row a character is drawn as every character is, the cursor moving
 // by the columns it takes: two for a wide one.
 TEST_F(Editor, Utf8CharactersOnOneRowGolden) {
