@@ -52,7 +52,8 @@ void capture_video(std::string* sink);
 // when it does not say, or while video output is captured).
 void set_screen_size(int rows, int columns);
 // Puts the model's cursor (and its saved position) at row, column: no longer
-// stale, and the terminal may be asked again.
+// stale, and the terminal may be asked again. The bytes of the cursor's row
+// are none at column 0, else not known.
 void set_cursor_model(int row, int column);
 // The cursor report is asked on out_fd and read from in_fd (a test's pipes)
 // instead of the terminal; -1, -1 returns to the terminal.
