@@ -42,12 +42,14 @@
 #include "support/dos_input.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +74,6 @@ bool feeding = false;
 
 int sync_fd = -1;
 bool stdin_is_terminal = false;
-
 
 // Bytes from the terminal not yet looked at, earliest first: the tail of a
 // sequence that did not match, keys given back by the video BIOS.
@@ -163,26 +164,58 @@ void signal_idle() {
     host::write(sync_fd, "R", 1);
 }
 
+// Waits, with the signal mask during, until handle 0 has a byte (or has
+// hung up) or size_fd is readable; -1 with errno as the wait failed.
+int wait_key_or_resize(int size_fd, const sigset_t* during, bool* key, bool* resized) {
+#ifdef __linux__
+    struct pollfd fds[2] = {{0, POLLIN, 0}, {size_fd, POLLIN, 0}};
+    int n = ::ppoll(fds, size_fd >= 0 ? 2 : 1, nullptr, during);
+    *key = n > 0 && fds[0].revents != 0;
+    *resized = n > 0 && size_fd >= 0 && fds[1].revents != 0;
+#else
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(0, &ready);
+    if (size_fd >= 0) FD_SET(size_fd, &ready);
+    int n = ::pselect(size_fd > 0 ? size_fd + 1 : 1, &ready, nullptr, nullptr, nullptr, during);
+    *key = n > 0 && FD_ISSET(0, &ready);
+    *resized = n > 0 && size_fd >= 0 && FD_ISSET(size_fd, &ready);
+#endif
+    return n;
+}
+
 // Waits until the terminal has a byte. A change of the terminal's size on
 // the way goes to the resize handler (which may draw), and the wait is
 // announced again. In the background only the read itself stops the
 // program (SIGTTIN), as a job control shell expects, so there is no wait
 // here then, also after a stop and a continue in the background: the wait
-// is a plain poll, which every signal ends, and the foreground is looked at
+// is a plain wait, which every signal ends, and the foreground is looked at
 // again each time.
+//
+// A stop and a continue are let in only during the wait itself: one that
+// came between the look at the foreground and the wait would leave the
+// wait without the signal that ends it, so that a shell continued in the
+// background would wait there instead of stopping at its read.
 void wait_for_terminal() {
     signal_idle();
+    sigset_t held, during;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGCONT);
+    sigprocmask(SIG_BLOCK, &held, &during);
     for (;;) {
         pid_t foreground = tcgetpgrp(0);
-        if (foreground >= 0 && foreground != getpgrp()) return;
-        struct pollfd fds[2] = {{0, POLLIN, 0}, {internal::screen_size_fd(), POLLIN, 0}};
-        int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
+        if (foreground >= 0 && foreground != getpgrp()) break;
+        int size_fd = internal::screen_size_fd();
+        bool key = false, resized = false;
+        int n = wait_key_or_resize(size_fd, &during, &key, &resized);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || fds[0].revents != 0 || fds[1].revents == 0) return;
+        if (n < 0 || key || !resized) break;
         internal::take_screen_resize();
         flush_output();
         signal_idle();
     }
+    sigprocmask(SIG_SETMASK, &during, nullptr);
 }
 
 int next_terminal_byte() {

@@ -289,6 +289,37 @@ void Shell::wait_idle(int timeout_ms) {
         pump(50);
     }
     idle_marks_ = 0;
+    settle();
+}
+
+// The kernel passes what the shell wrote on to the master a little after
+// the write (in a worker of its own), so the word on the sync pipe, written
+// after the output, can come first. A marker written to the terminal behind
+// that output shows when all of it has come; it is taken out again. A
+// terminal whose output is stopped takes no marker: the output is then as
+// it has come.
+void Shell::settle() {
+    if (master_ < 0) return;
+    const char* name = ptsname(master_);
+    int fd = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) return;
+    static const std::string marker = "{hob-hardening:all-output-in}";
+    bool sent = write(fd, marker.data(), marker.size()) == ssize_t(marker.size());
+    close(fd);
+    if (!sent) return;
+    size_t from = output_.size();
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
+    for (;;) {
+        size_t at = output_.find(marker, from);
+        if (at != std::string::npos) {
+            output_.erase(at, marker.size());
+            if (answered_ > at) answered_ = std::max(at, answered_ - marker.size());
+            return;
+        }
+        HARD_CHECK(master_ >= 0 && now_seconds() < deadline,
+                   "the terminal never passed on what was written to it");
+        pump(5);
+    }
 }
 
 // The line and its Enter go to the terminal in one write, so the shell finds
@@ -335,7 +366,7 @@ int Shell::wait_exit(int timeout_ms, struct rusage* usage) {
         pid_t got = wait4(pid_, &status, WNOHANG, usage ? usage : &ignored);
         if (got == pid_) {
             reaped_ = true;
-            if (master_ >= 0) pump(0);
+            settle();
             return status;
         }
         HARD_CHECK(now_seconds() < deadline, "the shell does not end; output: %s",

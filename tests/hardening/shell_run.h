@@ -109,6 +109,7 @@ class Shell {
 
   private:
     void pump(int timeout_ms);
+    void settle();
     void answer_requests();
 
     Terminal* term_ = nullptr;

@@ -68,10 +68,11 @@ void wait_in_call(pid_t pid, long call, const char* what, bool keys = false) {
         unsigned long second = std::strtoul(next, &next, 16);
         unsigned long third = std::strtoul(next, nullptr, 16);
         bool key_read = call == SYS_read && first == 0;
-#ifdef SYS_poll
-        bool key_poll = number == SYS_poll && second == 2 && static_cast<int>(third) == -1;
-#else
+        // The wait for a key: ppoll (poll where the shell used it) of the
+        // terminal and the resize pipe, without a timeout.
         bool key_poll = number == SYS_ppoll && second == 2 && third == 0;
+#ifdef SYS_poll
+        key_poll = key_poll || (number == SYS_poll && second == 2 && static_cast<int>(third) == -1);
 #endif
         if (keys && call == SYS_read && key_poll) return;
         if (end != text.c_str() && number == call && key_read == keys) return;

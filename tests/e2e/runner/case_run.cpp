@@ -231,14 +231,20 @@ class Session {
         if (!ended_ && child_ended(child_.pid, status_)) ended_ = true;
     }
 
+    // A descriptor of the shell's terminal of the runner's own (the cases
+    // run side by side: ptsname's own store is shared by all of them).
+    int open_terminal(int flags) {
+        char name[128];
+        if (child_.master < 0 || ptsname_r(child_.master, name, sizeof name) != 0) return -1;
+        return open(name, flags | O_NOCTTY | O_CLOEXEC);
+    }
+
     // The shell has read every key sent, and its terminal is out of the
     // shell's read mode (signal keys on again): a control-C sent now is a
     // signal, not a key. The terminal is looked at through a descriptor of
     // its own, opened for the look.
     bool keys_taken() {
-        if (child_.master < 0) return false;
-        const char* name = ptsname(child_.master);
-        int fd = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        int fd = open_terminal(O_RDWR);
         if (fd < 0) return false;
         int held = 0;
         termios mode{};
@@ -399,9 +405,41 @@ class Session {
         }
     }
 
-    // Reads what the pty still holds, until it reports that no one holds
-    // the terminal or until it has been silent for a moment.
+    // What the shell wrote reaches the master a little after the write (the
+    // kernel passes it on in a worker of its own), so the last 'R', written
+    // after the output, can come first. A marker written to the terminal
+    // behind that output shows when all of it has come; it is taken out
+    // again. False when no marker could be written (a terminal whose output
+    // is stopped) or seen (output past the store).
+    bool drain_to_marker() {
+        if (child_.master < 0 || !master_readable_ || output_cut_) return false;
+        int fd = open_terminal(O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        static const std::string marker = "{e2e-runner:all-output-in}";
+        bool sent = write(fd, marker.data(), marker.size()) == ssize_t(marker.size());
+        close(fd);
+        if (!sent) return false;
+        size_t from = output_.size();
+        Clock::time_point limit = Clock::now() + std::chrono::milliseconds(hangup_grace_ms);
+        while (master_readable_ && !output_cut_ && Clock::now() < limit) {
+            read_master();
+            read_sync();
+            size_t at = output_.find(marker, from);
+            if (at != std::string::npos) {
+                output_.erase(at, marker.size());
+                return true;
+            }
+            pollfd fds[1] = {{child_.master, POLLIN, 0}};
+            poll(fds, 1, poll_tick_ms);
+        }
+        return false;
+    }
+
+    // Reads what the pty still holds: up to the marker, or else until the
+    // pty reports that no one holds the terminal or has been silent for a
+    // moment.
     void drain() {
+        if (drain_to_marker()) return;
         int quiet_ms = ended_ ? quiet_ended_ms : quiet_running_ms;
         Clock::time_point quiet_end = Clock::now() + std::chrono::milliseconds(quiet_ms);
         while (child_.master >= 0 && master_readable_) {
