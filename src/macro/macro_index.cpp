@@ -103,9 +103,8 @@ struct Index {
     size_t count = 0;
     size_t room = 0;
     size_t hashed = 0;
-    // A slot: the key's hash in the high half, the entry's number + 1 in the
-    // low half; 0 for a free slot.
-    uint64_t* slots = nullptr;
+    // A slot: the entry's number + 1; 0 for a free slot.
+    uint32_t* slots = nullptr;
     size_t slot_count = 0; // a power of two
 };
 
@@ -119,15 +118,11 @@ inline uint32_t hash_of(Key key) {
 }
 
 // The slot of key, or the free slot where it would go.
-uint64_t* probe(Key key, uint32_t hash) {
+uint32_t* probe(Key key, uint32_t hash) {
     size_t mask = index.slot_count - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        uint64_t slot = index.slots[i];
-        if (slot == 0) return &index.slots[i];
-        if (static_cast<uint32_t>(slot >> 32) == hash &&
-            index.entries[(slot & 0xFFFFFFFFu) - 1].key == key) {
-            return &index.slots[i];
-        }
+        uint32_t slot = index.slots[i];
+        if (slot == 0 || index.entries[slot - 1].key == key) return &index.slots[i];
     }
 }
 
@@ -137,7 +132,7 @@ bool grow_slots(size_t entries) {
     if (2 * entries <= index.slot_count) return true;
     size_t count = index.slot_count == 0 ? 1024 : index.slot_count;
     while (count < 2 * entries) count *= 2;
-    auto* slots = static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t)));
+    auto* slots = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
     if (slots == nullptr) return false;
     std::free(index.slots);
     index.slots = slots;
@@ -160,9 +155,9 @@ bool hash_pending() {
         }
         Entry& entry = index.entries[index.hashed];
         uint32_t hash = hash_of(entry.key);
-        uint64_t* slot = probe(entry.key, hash);
+        uint32_t* slot = probe(entry.key, hash);
         if (*slot != 0) continue;
-        *slot = uint64_t{hash} << 32 | (index.hashed + 1);
+        *slot = static_cast<uint32_t>(index.hashed + 1);
         entry.more |= first_flag;
     }
     return true;
@@ -171,8 +166,8 @@ bool hash_pending() {
 // The first entry of key, or null.
 const Entry* find_entry(Key key) {
     if (index.slot_count == 0) return nullptr;
-    uint64_t slot = *probe(key, hash_of(key));
-    return slot != 0 ? &index.entries[(slot & 0xFFFFFFFFu) - 1] : nullptr;
+    uint32_t slot = *probe(key, hash_of(key));
+    return slot != 0 ? &index.entries[slot - 1] : nullptr;
 }
 
 // A header's name (in the block, at most 8 characters), in the order of the
@@ -182,6 +177,7 @@ bool add_name(const char* name, size_t length, uint64_t body) {
     unsigned upper = 0;
     if (!key_in_block(name, length, &key, &upper)) return true;
     if (index.count == index.room) {
+        if (index.room >= UINT32_MAX / 2) return false; // a slot holds a 32-bit number
         size_t room = index.room == 0 ? 1024 : 2 * index.room;
         auto* grown = static_cast<Entry*>(std::realloc(index.entries, room * sizeof(Entry)));
         if (grown == nullptr) return false;
@@ -203,7 +199,7 @@ void start_index(const dos::FileStamp& stamp) {
     index.complete = false;
     index.count = 0;
     index.hashed = 0;
-    if (index.slots != nullptr) std::memset(index.slots, 0, index.slot_count * sizeof(uint64_t));
+    if (index.slots != nullptr) std::memset(index.slots, 0, index.slot_count * sizeof(uint32_t));
 }
 
 // Header and name lines are short: a look at the first 16 bytes, eight at
