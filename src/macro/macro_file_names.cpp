@@ -4,13 +4,14 @@
 #include "macro/macro_file_names.h"
 
 #include "macro/macro_index.h"
+#include "macro/macro_store.h"
 #include "support/dos_files.h"
 
 namespace macro {
 
 void file_macro_names(const char* file, std::vector<std::string>& names) {
     if (file == nullptr || file[0] == 0) return;
-    dos::TextFile* text = dos::text_open(file, false);
+    dos::TextFile* text = open_macro_file(file);
     if (text == nullptr) return;
     mindex_names(text, names);
     dos::text_close(text);

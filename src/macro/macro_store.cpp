@@ -112,7 +112,7 @@ MacroRecord* find_in_memory(const char* name, size_t length) {
 // A reading that control-C broke gives no macro either (the break is all
 // that is said): a macro cut short must never run.
 MacroRecord* load_from_file(const char* name, const char* file, const char* shown) {
-    dos::TextFile* text = dos::text_open(file, false);
+    dos::TextFile* text = open_macro_file(file);
     file_broken = text == nullptr && errno == EINTR;
     if (file_broken) return nullptr;
     if (text == nullptr) {
@@ -139,6 +139,10 @@ void open_record(MacroRecord* record) {
 } // namespace
 
 bool macro_file_broken() { return file_broken; }
+
+dos::TextFile* open_macro_file(const char* file) {
+    return dos::text_open(file, false);
+}
 
 MacroRecord* mopen(const char* name, const char* file, const char* shown) {
     file_broken = false;

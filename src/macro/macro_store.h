@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/dos_files.h"
+
 namespace macro {
 
 constexpr size_t name_size = 9;      // 8 characters and a terminator
@@ -36,6 +38,10 @@ struct MacroRecord {
 // file is opened by; shown, when given, is the name a message gives for it
 // (the macro file name as the user wrote it).
 MacroRecord* mopen(const char* name, const char* file, const char* shown = nullptr);
+// Opens the macro file (file: the name as it is to be opened) for reading:
+// the one open that lookups and the listing of its names share. Null when it
+// cannot be opened (errno tells why; EINTR: control-C broke the open).
+dos::TextFile* open_macro_file(const char* file);
 // True when control-C broke the last reading of the macro file (a FIFO that
 // nobody writes): mopen gave null, and the break has been delivered.
 bool macro_file_broken();
