@@ -26,7 +26,10 @@
 // On a change of the terminal's width, terminals today rewrap the row of the
 // prompt and the line as they rewrap any long row; the cursor's row in that
 // rewrapped text is found, the cursor goes to its start, and the prompt's
-// row and the line are drawn again below.
+// row and the line are drawn again below. In that text a blank written to
+// fill a row's end stays a cell (tmux and VTE keep every cell written), while
+// a column the terminal left empty itself, before a wide character of the
+// prompt, is dropped.
 #include "console/line_display.h"
 
 #include <cstring>
@@ -117,22 +120,34 @@ void move(Cell from, Cell to) {
     if (to.col > from.col) cur_right(to.col - from.col);
 }
 
+// The bytes that draw text[from..end) from print_start(from): the text,
+// and before a wide character that does not fit in what is left of its row
+// the blanks that fill the row (the one before the character at end
+// included). *at is where the cursor stands after them, before the step to
+// the next row when the last column was written.
+std::string drawn(const char* text, int size, int from, int end, Cell* at) {
+    std::string out;
+    *at = Cell{0, start_col};
+    for (int i = 0; i < size;) {
+        support::TextChar c = char_at(text, size, i);
+        if (c.columns > 0 && at->col + c.columns > width) {
+            if (i >= from && at->col < width) out.append(static_cast<size_t>(width - at->col), ' ');
+            *at = {at->row + 1, 0};
+        }
+        if (i >= end) break;
+        if (i >= from) out.append(text + i, c.size);
+        at->col += c.columns;
+        i += static_cast<int>(c.size);
+    }
+    return out;
+}
+
 // Prints text[from..], the cursor standing at print_start(from), and leaves
 // the cursor at print_start(size): a row filled to its end is followed by a
 // blank and a CR.
 void print_rest(const char* text, int size, int from) {
-    std::string out;
-    Cell at{0, start_col};
-    for (int i = 0; i < size;) {
-        support::TextChar c = char_at(text, size, i);
-        if (c.columns > 0 && at.col + c.columns > width) {
-            if (i >= from && at.col < width) out.append(static_cast<size_t>(width - at.col), ' ');
-            at = {at.row + 1, 0};
-        }
-        if (i >= from) out.append(text + i, c.size);
-        at.col += c.columns;
-        i += static_cast<int>(c.size);
-    }
+    Cell at;
+    std::string out = drawn(text, size, from, size, &at);
     if (at.col >= width && size > from) out += " \r";
     if (!out.empty()) con_printf("%s", out.c_str());
 }
@@ -254,13 +269,20 @@ void resized() {
     int rows = 0, columns = 0;
     dos::screen_size(&rows, &columns);
     if (!active || columns == width || columns <= 0) return;
+    // The blanks that filled a row's end before a wide character are cells
+    // of the row like the text (a column the terminal left empty itself it
+    // drops when it rewraps, as in the prompt): they count.
     std::string before =
         prompt_known ? prompt_row : std::string(static_cast<size_t>(start_col), ' ');
-    std::string all = before + shown;
-    before.append(shown, static_cast<size_t>(cursor));
+    Cell at;
+    std::string all = before + drawn(shown, shown_size, 0, shown_size, &at);
+    before += drawn(shown, shown_size, 0, cursor, &at);
     int row = 0, col = 0, last_row = 0;
     dos::text_end_position(before, columns, &row, &col);
-    if (col >= columns) ++row;
+    // The cursor's character goes on to the next row when the last column
+    // was written or when it is wide and does not fit in what is left.
+    int needs = cursor < shown_size ? char_at(shown, shown_size, cursor).columns : 0;
+    if (col >= columns || col + needs > columns) ++row;
     dos::text_end_position(all, columns, &last_row, &col);
     width = columns;
     if (ibm_mode()) {

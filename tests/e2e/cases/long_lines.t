@@ -125,6 +125,50 @@ out:
 |
 |hob>
 
+#### a resize counts the blank that filled a row's end before a wide character
+# At 40 columns the 14th wide character does not fit after 39 columns: a
+# blank fills the last column and it goes on to the next row. Terminals keep
+# that blank when they rewrap the rows, so at 25 columns the cursor (on the
+# i, Left 8 times) stands at the start of the third row; the line is drawn
+# again from the prompt's row, which is not left behind above it.
+args: -mnothing
+env: LANG=C.UTF-8
+size: 40x10
+keys: writeln a日本日本日本日本日本日本日本abcdefghijklmnop<left><left><left><left><left><left><left><left><resize:25x10><ctrl-a>X<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln a日本日本日本
+|日本日本日本日本abcdefghX
+|ijklmnop
+|a日本日本日本日本日本日本
+|日本abcdefghXijklmnop
+|
+|hob>
+
+#### a resize finds the cursor on a wide character that no longer fits its row
+# At 17 columns the cursor's character (Left 20 times: the 11th wide one)
+# does not fit after 16 columns of the second row and goes on to the third.
+args: -mnothing
+env: LANG=C.UTF-8
+size: 40x10
+keys: writeln a日本日本日本日本日本日本日本abcdefghijklmnop<left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><left><resize:17x10><ctrl-a>X<enter>
+out:
+|HOB version 1.1
+|macro file is not
+|hing
+|
+|hob>writeln a日本
+|日本日本日本日本X
+|日本日本abcdefghi
+|jklmnop
+|a日本日本日本日本
+|日本X日本日本abcd
+|efghijklmnop
+|
+|hob>
+
 #### the line is drawn again when the terminal gets wider while it is edited
 args: -mnothing
 size: 21x10

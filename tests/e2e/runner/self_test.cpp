@@ -196,6 +196,13 @@ void test_screen() {
     ScreenOptions four_joined{4, 3, false, false, {}};
     ScreenOptions four_utf8{4, 3, true, true, {}};
     ScreenOptions narrowed{6, 3, true, false, {{7, 3, 3}}};
+    // A column left empty by a wide character that went on is dropped when
+    // the rows are rewrapped, a blank written there is kept (as tmux does);
+    // the cursor stays on its character (the x) either way.
+    std::string_view gap = "abcd\xe4\xb8\xadxy\x1b[2DQ";
+    std::string_view blank = "abcd \xe4\xb8\xadxy\x1b[2DQ";
+    ScreenOptions gap_narrowed{5, 3, true, true, {{gap.size() - 1, 3, 3}}};
+    ScreenOptions blank_narrowed{5, 3, true, true, {{blank.size() - 1, 3, 3}}};
     const SizedCase sized[] = {
         {four, "abcdef", "abcd\nef"},
         {four_joined, "abcdef\r\nxy", "abcdef\nxy"},
@@ -210,6 +217,8 @@ void test_screen() {
         {four_utf8, "abc\xe4\xb8\xad", "abc\n\xe4\xb8\xad"},
         {four_utf8, "ae\xcc\x81z", "ae\xcc\x81z"},
         {narrowed, "x\r\nabcdeQ", "x\nabc\ndeQ"},
+        {gap_narrowed, gap, "abc\nd\xe4\xb8\xad\nQy"},
+        {blank_narrowed, blank, "abc\nd\n\xe4\xb8\xadQ\ny"},
     };
     for (const SizedCase& c : sized) {
         std::string got = render_screen(c.output, c.options);
