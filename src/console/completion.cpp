@@ -42,10 +42,6 @@ struct Word {
     WordKind kind = WordKind::File;
 };
 
-bool is_separator(char ch) {
-    return ch == '\\' || ch == '/';
-}
-
 bool is_break(char ch) {
     return ch == ' ' || ch == '\t' || ch == '<' || ch == '>' || ch == '|';
 }
@@ -301,12 +297,9 @@ FileWord split_file_word(const std::string& text) {
         parts.typed_directory = text.substr(0, 2); // a drive's current directory
     }
     parts.prefix = text.substr(parts.typed_directory.size());
+    // "~/" is the home directory to the path translation, as to the shell's
+    // own commands.
     parts.directory = parts.typed_directory;
-    if (parts.directory.size() >= 2 && parts.directory[0] == '~' &&
-        is_separator(parts.directory[1])) {
-        const char* home = names::env_lookup("HOME");
-        parts.directory = std::string(home != nullptr ? home : "") + parts.directory.substr(1);
-    }
     if (parts.directory.empty() || parts.directory.back() == ':') parts.directory += '.';
     return parts;
 }
@@ -333,7 +326,10 @@ bool name_finds(const std::vector<dos::DirEntry>& entries, const dos::DirEntry& 
 
 void offer_files(Completion& result, const Word& word) {
     if (word.text == "~") {
-        add_candidate(result, "~", "~", true);
+        // The home directory, where the path translation has one.
+        std::vector<dos::DirEntry> none;
+        if (dos::list_directory("~", none, [](std::string_view) { return false; }) == 0)
+            add_candidate(result, "~", "~", true);
         return;
     }
     FileWord parts = split_file_word(word.text);

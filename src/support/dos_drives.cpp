@@ -12,6 +12,12 @@
 // working directory always equals the current directory of the current
 // drive, so that children start there.
 //
+// A name that is exactly "~" or begins with "~/" is below the user's home
+// directory, HOME of the host environment at start (when that is an
+// absolute path; else such a name is an ordinary one), as the host shell
+// and completion take it; any other "~" is a character of the name
+// (PROGRA~1).
+//
 // The directory of the start is kept even when its path cannot be had (it
 // has been removed, or a directory above it cannot be read): C:'s current
 // directory is then unknown, shown as "...", and a name relative to it is
@@ -49,6 +55,8 @@ struct Drive {
 Drive drives[drive_letters];
 int current_drive = drive_c;
 bool drives_ready = false;
+// The user's home directory (absolute), empty when the host gave none.
+std::string home_directory;
 // Why the path of the start's working directory could not be had (a host
 // errno), 0 when it could; said once by report_start_directory.
 int start_directory_error = 0;
@@ -370,12 +378,25 @@ const std::string host_root = "/";
 
 namespace {
 
+// The name with a leading "~" or "~/" put as the home directory (kept in
+// expanded), or name itself.
+const char* home_form(const char* name, std::string& expanded) {
+    if (name == nullptr || name[0] != '~' || (name[1] != 0 && name[1] != '/') ||
+        home_directory.empty())
+        return name;
+    expanded = home_directory;
+    expanded += name + 1;
+    return expanded.c_str();
+}
+
 int translate(const char* name, std::string& host_path, bool find_case, bool writing,
               bool* folded) {
     ensure_drives();
     *folded = false;
     int drive = 0;
     Components parts;
+    std::string expanded;
+    name = home_form(name, expanded);
     if (host_absolute(name)) {
         add_components(parts, name);
         if (const char* device = device_path(parts)) {
@@ -418,6 +439,8 @@ int translate_path_for_writing(const char* name, std::string& host_path, bool* f
 // (3).
 int full_name(const char* name, std::string& full) {
     ensure_drives();
+    std::string expanded;
+    name = home_form(name, expanded);
     if (host_absolute(name)) {
         full = name;
         return 0;
@@ -480,6 +503,8 @@ int change_dir(const char* path) {
     int drive = current_drive;
     Components parts;
     bool from_here = false;
+    std::string expanded;
+    path = home_form(path, expanded);
     if (host_absolute(path)) {
         // A host directory becomes current only inside the current drive.
         Components host_parts;
@@ -572,6 +597,8 @@ int file_mode(const char* name, unsigned* mode) {
 
 void drives_reset(const char* c_root, const char* more) {
     drives_ready = true;
+    const char* home = std::getenv("HOME");
+    home_directory = home != nullptr && home[0] == '/' ? home : "";
     for (Drive& drive : drives) drive = Drive();
     map_drive(drive_c, c_root ? c_root : "/");
     map_items(more ? more : "");

@@ -41,7 +41,8 @@ enum DosError : int {
 // Maps a host errno value to a DOS error code.
 int dos_error_from_host(int host_errno);
 
-// Translates a DOS-style or host file name to a host path. Returns 0, or a
+// Translates a DOS-style or host file name to a host path ("~" and "~/..."
+// the user's home directory). Returns 0, or a
 // DOS error code: 15 for a drive that is not mapped, 3 for an empty name
 // (nothing, or a drive alone).
 // find_case false leaves out the search for components that differ in
@@ -56,7 +57,8 @@ int translate_path_for_writing(const char* name, std::string& host_path, bool* f
 
 // 60h: name as a full DOS name, drive and directories from the root, so
 // that it no longer depends on the current drive or directory; a host path
-// ("/..." without a drive) is kept as it is. 0, or 15 for a drive that is not
+// ("/..." without a drive) is kept as it is, and "~/..." becomes one. 0, or
+// 15 for a drive that is not
 // mapped, 3 for an empty name or a drive alone.
 int full_name(const char* name, std::string& full);
 
@@ -173,7 +175,8 @@ int text_seek(TextFile* file, uint64_t offset);
 // Maps the drives afresh: C: to the host directory c_root (nullptr: "/"),
 // current, with the host working directory as its current directory when
 // that lies inside c_root, else its root (and the host directory follows);
-// then the items of a HOB_DRIVES text (nullptr: none). Start-up does
+// then the items of a HOB_DRIVES text (nullptr: none); "~" is the HOME of
+// the host environment now. Start-up does
 // drives_reset("/", getenv("HOB_DRIVES")).
 // When the host working directory has no path the host can give (it has
 // been removed, or a directory above it cannot be read), it stays where it

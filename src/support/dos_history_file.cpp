@@ -222,14 +222,11 @@ bool history_file_begin(std::vector<std::string>& lines, size_t max_lines, size_
     if (name == nullptr || name[0] == 0) return false;
     std::strncpy(shown_name, name, shown_size - 1);
     shown_name[shown_size - 1] = 0;
-    std::string given = name;
-    const char* home = std::getenv("HOME");
-    if (given.rfind("~/", 0) == 0 && home != nullptr) given = home + given.substr(1);
     // The file is written back: the letter-case fallback only as it is for
     // any file that is written.
     std::string host;
     bool folded = false;
-    if (translate_path_for_writing(given.c_str(), host, &folded) != 0) {
+    if (translate_path_for_writing(name, host, &folded) != 0) {
         say("read", "No such drive", false);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -72,10 +73,13 @@ class Completing : public ::testing::Test {
                                           << "\x01too long name\n\x01waytoolongname\n";
         start_dir = fs::current_path();
         std::string more = "D=" + (root / "DDrive").string();
+        const char* home = std::getenv("HOME");
+        saved_home = home != nullptr ? home : "";
+        had_home = home != nullptr;
+        setenv("HOME", (root / "home").c_str(), 1);
         dos::drives_reset(root.c_str(), more.c_str());
         test_support::reset_all();
         set("PATH", (root / "bin").string() + ":/nonexistent/dir");
-        set("HOME", (root / "home").string());
         shell::set_macro_file("tools.hob");
         dos::capture_output(&out);
     }
@@ -83,6 +87,10 @@ class Completing : public ::testing::Test {
         dos::feed_input("");
         dos::capture_output(nullptr);
         fs::current_path(start_dir);
+        if (had_home)
+            setenv("HOME", saved_home.c_str(), 1);
+        else
+            unsetenv("HOME");
         dos::drives_reset("/", nullptr);
         test_support::reset_all();
         fs::remove_all(root);
@@ -134,6 +142,8 @@ class Completing : public ::testing::Test {
 
     fs::path root, start_dir;
     std::string out;
+    std::string saved_home;
+    bool had_home = false;
 };
 
 TEST_F(Completing, FirstWordNamesEveryKindOfCommand) {

@@ -190,6 +190,70 @@ TEST_F(Drives, FullNamesHoldAcrossDirectoryChanges) {
     EXPECT_EQ(translated(full.c_str()), c + "/Docs/Notes.TXT");
 }
 
+// HOME as it was, put back however the test ends.
+struct HomeGuard {
+    std::string saved;
+    bool had = false;
+    HomeGuard() {
+        const char* home = std::getenv("HOME");
+        had = home != nullptr;
+        if (had) saved = home;
+    }
+    ~HomeGuard() {
+        if (had)
+            setenv("HOME", saved.c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+};
+
+// "~" alone and "~/" first are the home directory of the environment at
+// start, for every use of a name; any other "~" is part of the name.
+TEST_F(Drives, TildeIsTheHomeDirectory) {
+    HomeGuard guard;
+    ASSERT_EQ(setenv("HOME", (c + "/Docs").c_str(), 1), 0);
+    dos::drives_reset(c.c_str(), ("D=" + d).c_str());
+    ASSERT_EQ(setenv("HOME", "/elsewhere", 1), 0); // read at start only
+    struct Case {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"~", c + "/Docs"},
+        {"~/", c + "/Docs"},
+        {"~/notes.txt", c + "/Docs/Notes.TXT"},
+        {"~/../file.txt", c + "/file.txt"},
+        {"~x", c + "/~x"},
+        {"PROGRA~1", c + "/PROGRA~1"},
+        {"~\\x", c + "/~/x"},
+        {"d:~/x", d + "/~/x"},
+        {"\\~/x", c + "/~/x"},
+    };
+    for (const Case& test : cases) EXPECT_EQ(translated(test.name), test.expected) << test.name;
+    std::string full;
+    EXPECT_EQ(dos::full_name("~/m.hob", full), 0);
+    EXPECT_EQ(full, c + "/Docs/m.hob");
+    uint16_t attributes = 0;
+    EXPECT_EQ(dos::get_attributes("~/notes.txt", &attributes), 0);
+    char buffer[64];
+    ASSERT_EQ(dos::change_dir("~"), 0);
+    EXPECT_EQ(dos::get_current_dir(0, buffer), 0);
+    EXPECT_STREQ(buffer, "Docs");
+    EXPECT_EQ(host_cwd(), c + "/Docs");
+    ASSERT_EQ(dos::change_dir("\\"), 0);
+
+    // Without an absolute HOME such a name is an ordinary one, as before.
+    for (const char* home : {"relative/home", ""}) {
+        ASSERT_EQ(setenv("HOME", home, 1), 0);
+        dos::drives_reset(c.c_str(), nullptr);
+        EXPECT_EQ(translated("~/x"), c + "/~/x") << home;
+        EXPECT_EQ(translated("~"), c + "/~") << home;
+    }
+    ASSERT_EQ(unsetenv("HOME"), 0);
+    dos::drives_reset(c.c_str(), nullptr);
+    EXPECT_EQ(translated("~/x"), c + "/~/x");
+    EXPECT_EQ(dos::change_dir("~"), 3);
+}
+
 TEST_F(Drives, ChangeDirRefusals) {
     struct Case {
         const char* path;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/dos_console.h"
+#include "support/dos_files.h"
 #include "support/dos_history_file.h"
 #include "test_support.h"
 
@@ -135,8 +136,10 @@ TEST_F(HistoryFile, EndMakesAMissingFileAndFollowsALink) {
 
     std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", dir.c_str(), 1);
+    dos::drives_reset("/", nullptr); // HOME as the path translation takes it at start
     EXPECT_EQ(begin_with("~/hist"), (std::vector<std::string>{"a", "b"})) << "~/ is HOME";
     ::setenv("HOME", home.c_str(), 1);
+    dos::drives_reset("/", nullptr);
 
     fs::create_directories(dir / "real");
     put((dir / "real/h").string(), "x\r\n");

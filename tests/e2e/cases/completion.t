@@ -191,6 +191,38 @@ out:
 |src/
 |hob>
 
+#### a name completed from ~/ is the home directory to cd, ?exist and redirection
+args: -mnothing
+dir: Documents
+file: notes.md
+|x
+keys: cd ~/D<tab><enter>
+keys: pwrite $p<enter>
+keys: ?exist ~/notes.md writeln found<enter>
+keys: writeln hi>~/out.txt<enter>
+keys: cd ~<enter>
+keys: pwrite $p<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>cd ~/Documents/
+|
+|hob>pwrite $p
+|C:\\${CASEDOS}\\Documents
+|hob>?exist ~/notes.md writeln found
+|found
+|
+|hob>writeln hi>~/out.txt
+|
+|hob>cd ~
+|
+|hob>pwrite $p
+|C:\\${CASEDOS}
+|hob>
+file-check-crlf: out.txt
+|hi
+
 #### a directory's listing marks directories with the word's separator
 args: -mnothing
 dir: d/sub
