@@ -109,18 +109,27 @@ bool host_path_first(const char* line) {
 }
 
 bool quoted_name(char** words, int from, int to, char* name, unsigned name_size) {
-    if (from >= to || !is_quote(words[from][0])) return false;
+    if (from >= to) return false;
     // The words lie in one line store, each split point a terminator.
     const char* last = words[to - 1];
     std::string text(words[from], static_cast<size_t>(last + std::strlen(last) - words[from]));
     for (char& ch : text) {
         if (ch == 0) ch = ' ';
     }
-    char quote = text[0];
-    if (text.size() < 2 || text.back() != quote) return false;
-    std::string inside = text.substr(1, text.size() - 2);
-    if (inside.find(quote) != std::string::npos || inside.size() >= name_size) return false;
-    copy_bounded(name, name_size, inside.c_str());
+    // "~/" may stand before the quote, where Tab leaves it.
+    size_t open = text.rfind("~/", 0) == 0 ? 2 : 0;
+    if (text.size() <= open || !is_quote(text[open])) return false;
+    char quote = text[open];
+    size_t close = text.find(quote, open + 1);
+    // A quote that is never closed runs to the end of the line, as Tab
+    // leaves a quoted directory's name open for the next name.
+    if (close != std::string::npos && close + 1 != text.size()) return false;
+    std::string inside = text.substr(open + 1, close == std::string::npos
+                                                   ? std::string::npos
+                                                   : close - open - 1);
+    std::string result = text.substr(0, open) + inside;
+    if (result.size() >= name_size) return false;
+    copy_bounded(name, name_size, result.c_str());
     return true;
 }
 

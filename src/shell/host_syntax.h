@@ -36,8 +36,10 @@ bool redirection_needs_route(const char* line);
 bool host_path_first(const char* line);
 
 // The text of words from..to-1 of a split line as typed (each split point
-// back to one blank), when it is one quote pair; then the name inside it is
-// copied into name (of name_size bytes) and true returned.
+// back to one blank), when it is one quote pair, or a quote that opens it
+// and is never closed (the name runs to the end); "~/" may stand before the
+// quote. Then the name (with its "~/") is copied into name (of name_size
+// bytes) and true returned.
 bool quoted_name(char** words, int from, int to, char* name, unsigned name_size);
 
 } // namespace shell

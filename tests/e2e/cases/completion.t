@@ -223,6 +223,34 @@ out:
 file-check-crlf: out.txt
 |hi
 
+#### cd takes a quoted name that Tab left open, also after ~/
+args: -mnothing
+dir: dir one
+dir: My Documents
+keys: cd d<tab><enter>
+keys: pwrite $p<enter>
+keys: cd ~/M<tab><enter>
+keys: pwrite $p<enter>
+keys: cd "dir one" x<enter>
+keys: pwrite $p<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>cd "dir one/
+|
+|hob>pwrite $p
+|C:\\${CASEDOS}\\dir one
+|hob>cd ~/"My Documents/
+|
+|hob>pwrite $p
+|C:\\${CASEDOS}\\My Documents
+|hob>cd "dir one" x
+|
+|hob>pwrite $p
+|C:\\${CASEDOS}\\My Documents
+|hob>
+
 #### a directory's listing marks directories with the word's separator
 args: -mnothing
 dir: d/sub
