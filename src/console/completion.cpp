@@ -397,6 +397,16 @@ size_t character_boundary(std::string_view text, size_t length) {
     return at;
 }
 
+// "%%" of a typed command line is one "%" to the command processor.
+std::string percent_undoubled(const std::string& text) {
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        result.push_back(text[i]);
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return result;
+}
+
 } // namespace
 
 Completion find_completions(std::string_view line, size_t cursor, CompleteFor purpose) {
@@ -404,6 +414,10 @@ Completion find_completions(std::string_view line, size_t cursor, CompleteFor pu
     Completion result;
     result.start = word.start;
     result.quote = word.quote;
+    // A command line has its "%" references replaced before it runs: names
+    // are matched with what it will then hold, and a "%" added is doubled.
+    result.percent_doubled = purpose == CompleteFor::Command;
+    if (result.percent_doubled) word.text = percent_undoubled(word.text);
     result.word = word.text;
     result.separator = separator_of(word.text);
     switch (word.kind) {
@@ -434,7 +448,10 @@ Insertion completion_insertion(const Completion& completion) {
     }
     common.resize(character_boundary(all[0].text, common.size()));
     if (common.size() < completion.word.size()) return insertion;
-    insertion.text = common.substr(completion.word.size());
+    for (char ch : common.substr(completion.word.size())) {
+        insertion.text.push_back(ch);
+        if (ch == '%' && completion.percent_doubled) insertion.text.push_back('%');
+    }
     char quote = completion.quote;
     if (quote == 0) {
         quote = quote_for(insertion.text);

@@ -41,17 +41,21 @@ struct Completion {
     char separator = '/'; // what follows a completed directory
     std::vector<Candidate> candidates; // sorted by name, each once
     bool unreadable = false;           // the directory to look in could not be read
+    // The line gets "%" substitution (a command line): word holds "%%" as
+    // the one "%" it stands for, and a "%" completed is inserted as "%%".
+    bool percent_doubled = false;
 };
 
 // The candidates for the word that ends at cursor in line.
 Completion find_completions(std::string_view line, size_t cursor, CompleteFor purpose);
 
-// What completing inserts: text at the cursor and, when quote_at is not
-// npos, a quote at that position first: a double quote, or a single one for
-// a name the host shell would expand inside double quotes ($, `, "). One candidate is completed
-// whole, followed by a blank (after the closing quote, for a quoted word) or
-// by the separator for a directory; several give their longest common
-// beginning. No candidate inserts nothing.
+// What completing inserts: text at the cursor (on a command line each "%"
+// of it doubled) and, when quote_at is not npos, a quote at that position
+// first: a double quote, or a single one for a name the host shell would
+// expand inside double quotes ($, `, "). One candidate is completed whole,
+// followed by a blank (after the closing quote, for a quoted word) or by the
+// separator for a directory; several give their longest common beginning.
+// No candidate inserts nothing.
 struct Insertion {
     size_t quote_at = std::string::npos;
     char quote = '"';

@@ -251,6 +251,47 @@ out:
 |C:\\${CASEDOS}\\My Documents
 |hob>
 
+#### a % completed into a command line is doubled, and the line runs with one %
+# The command processor and writeln get the name with its single %, also
+# inside quotes and after a common beginning that was completed first; a
+# value read by ?input gets no % substitution, so nothing is doubled there.
+args: -mnothing
+file: q/%path%.txt
+|one
+file: r/my %x%.txt
+|two
+file: p/%a%1
+file: p/%a%2
+keys: cat q/<tab><enter>
+keys: cat r/<tab><enter>
+keys: writeln p/<tab><tab><tab>1<enter>
+keys: ?input V<enter>
+keys: q/<tab><enter>
+keys: writeln [%V%]<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>cat q/%%path%%.txt
+|one
+|
+|hob>cat "r/my %%x%%.txt"
+|two
+|
+|hob>writeln p/%%a%%
+|%a%1  %a%2
+|
+|hob>writeln p/%%a%%1
+|p/%a%1
+|
+|hob>?input V
+|q/%path%.txt
+|
+|hob>writeln [%V%]
+|[q/%path%.txt ]
+|
+|hob>
+
 #### a directory's listing marks directories with the word's separator
 args: -mnothing
 dir: d/sub
