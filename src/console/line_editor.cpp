@@ -77,7 +77,7 @@ void accept_line(const char* line) {
 // Reads the file name after the question: printable characters (and with
 // UTF-8 text every character) are stored and echoed, any other key takes
 // back the last one. Enter ends it. A full reply refuses further characters
-// with the bell.
+// with the bell, and so does an empty one a mark of no width.
 void read_reply(char* buffer, const char* question) {
     char shown[2 * reply_size];
     size_t asked = std::strlen(question);
@@ -92,7 +92,9 @@ void read_reply(char* buffer, const char* question) {
         if ((key >= 32 && key <= 126) || key >= KeyText) {
             char bytes[4];
             size_t size = key_text(key, bytes);
-            if (used + size >= reply_size) {
+            // A mark first would join the question's last character.
+            if (used + size >= reply_size ||
+                (used == 0 && joins_before(bytes, static_cast<int>(size)))) {
                 con_bell();
                 continue;
             }
@@ -211,7 +213,10 @@ void type_key(int key, char* line, int* pos) {
 // Removes from..to; the cursor goes to from, or to the start of the
 // character the bytes on both sides have joined into.
 void remove_text(char* line, int* pos, int from, int to) {
-    cut_text(line, from, to);
+    if (!cut_text(line, from, to)) {
+        con_bell();
+        return;
+    }
     *pos = place_start(line, from);
     display_text(line, *pos, Redraw::Edit, *pos);
 }

@@ -23,6 +23,12 @@ bool is_mark(support::TextChar c) {
     return c.columns == 0 && c.size > 1;
 }
 
+// A mark at the start of a line has no character to join: it would join
+// whatever stands before the line on the screen.
+bool starts_with_mark(const char* line) {
+    return line[0] != '\0' && is_mark(char_at(line, length(line), 0));
+}
+
 bool word_place(const char* line, int pos) {
     unsigned char c = static_cast<unsigned char>(line[pos]);
     return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -40,6 +46,10 @@ int next_place(const char* line, int pos) {
         pos += static_cast<int>(c.size);
     }
     return pos;
+}
+
+bool joins_before(const char* bytes, int size) {
+    return size > 0 && is_mark(support::text_char(bytes, static_cast<size_t>(size)));
 }
 
 int place_start(const char* line, int pos) {
@@ -77,11 +87,14 @@ int word_right(const char* line, int pos) {
     return pos;
 }
 
-int put_text(char* line, int pos, const char* bytes, int size, bool insert) {
+namespace {
+
+// put_text without the rule for marks at the start: insert (or a mark)
+// puts the bytes in, else they replace the place at pos.
+int change_text(char* line, int pos, const char* bytes, int size, bool insert) {
     int len = length(line);
-    if (pos < 0 || pos > len || size <= 0) return 0;
     bool mark = is_mark(support::text_char(bytes, static_cast<size_t>(size)));
-    if (insert || mark || pos == len) {
+    if (insert || pos == len) {
         if (len + size > max_line) {
             // A full line keeps its length: its last place is lost.
             if (size != 1 || pos == len || !insert || mark) return 0;
@@ -101,10 +114,32 @@ int put_text(char* line, int pos, const char* bytes, int size, bool insert) {
     return 1;
 }
 
-void cut_text(char* line, int from, int to) {
+} // namespace
+
+int put_text(char* line, int pos, const char* bytes, int size, bool insert) {
     int len = length(line);
-    if (from < 0 || to > len || from >= to) return;
+    if (pos < 0 || pos > len || size <= 0 || len > max_line) return 0;
+    bool mark = is_mark(support::text_char(bytes, static_cast<size_t>(size)));
+    if (mark && pos == 0) return 0;
+    // Bytes can join those beside them into a mark at the start: then the
+    // line stays as it was.
+    char before[max_line + 2];
+    std::memcpy(before, line, static_cast<size_t>(len + 1));
+    if (!change_text(line, pos, bytes, size, insert || mark)) return 0;
+    if (!starts_with_mark(line)) return 1;
+    std::memcpy(line, before, static_cast<size_t>(len + 1));
+    return 0;
+}
+
+int cut_text(char* line, int from, int to) {
+    int len = length(line);
+    if (from < 0 || to > len || from >= to || len > max_line) return 0;
+    char before[max_line + 2];
+    std::memcpy(before, line, static_cast<size_t>(len + 1));
     std::memmove(line + from, line + to, static_cast<size_t>(len - to + 1));
+    if (!starts_with_mark(line)) return 1;
+    std::memcpy(line, before, static_cast<size_t>(len + 1));
+    return 0;
 }
 
 } // namespace console

@@ -25,14 +25,21 @@ int place_end(const char* line, int pos);
 int word_left(const char* line, int pos);
 int word_right(const char* line, int pos);
 
+// True when the character of size bytes is a mark of no width (a combining
+// mark, a zero-width character), which joins the character before it.
+bool joins_before(const char* bytes, int size);
+
 // Puts the character of size bytes at pos of line, inserting it, or in
 // overwrite mode putting it over the place there; a mark of no width is
 // always inserted (it joins the character before it). The line stays within
 // 132 bytes: a one-byte character inserted into a full line drops the line's
-// last place; any other character that does not fit is refused. Returns 1
+// last place; any other character that does not fit is refused. A line never
+// begins with a mark, which would have no character to join: one typed at
+// the start, or bytes that would join into one there, are refused. Returns 1
 // when the line changed, 0 when the character was refused.
 int put_text(char* line, int pos, const char* bytes, int size, bool insert);
-// Removes the bytes from..to (places) of line.
-void cut_text(char* line, int from, int to);
+// Removes the bytes from..to (places) of line; 1, or 0 (nothing changed)
+// when the bytes on both sides would join into a mark at the start.
+int cut_text(char* line, int from, int to);
 
 } // namespace console

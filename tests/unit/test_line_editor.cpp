@@ -407,6 +407,42 @@ TEST_F(Editor, Utf8CharactersKeepTheLineWithin132Bytes) {
     support::set_utf8_text(false);
 }
 
+// A mark of no width joins the character before it: with none there (the
+// start of the line, the start of the save reply) it is refused with the
+// bell, and so are bytes that would join into one at the start.
+TEST_F(Editor, AMarkWithNothingToJoinIsRefused) {
+    const std::string acute = "\xcc\x81", zero_width = "\xe2\x80\x8b";
+    struct Case {
+        std::string keys;
+        std::string line;
+        int bells;
+    };
+    const Case cases[] = {
+        {acute + "writeln" + enter, "writeln", 1},
+        {zero_width + "x" + enter, "x", 1},
+        {"x" + left + acute + enter, "x", 1},
+        {"x" + left + ins + acute + ins + enter, "x", 1},
+        {"e" + acute + left + acute + enter, "e" + acute, 1},
+        {"e" + acute + acute + enter, "e" + acute + acute, 0},
+        {" " + acute + "a" + enter, "a", 1},
+        // CC before AD would make the mark U+032D at the start; so would
+        // deleting the Z between them.
+        {"\xad" + left + ins + "\xcc" + ins + enter, "\xad", 1},
+        {"\xccZ\xad" + left + left + del + enter, "\xccZ\xad", 1},
+    };
+    support::set_utf8_text(true);
+    for (const auto& c : cases) {
+        console::editor_reset();
+        EXPECT_EQ(type(c.keys), c.line);
+        EXPECT_EQ(bells(), c.bells) << c.line;
+    }
+    console::editor_reset();
+    enter_lines({"a"});
+    EXPECT_EQ(type(up + end + enter + acute + bs + enter + enter), "a");
+    EXPECT_EQ(bells(), 1) << "a mark first in the save reply";
+    support::set_utf8_text(false);
+}
+
 // A byte typed or deleted next to a lone lead or continuation byte can join
 // them into one character: the cursor goes to that character's end (typed)
 // or start (deleted), never into it, and the full line's bound holds.

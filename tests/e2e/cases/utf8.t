@@ -51,6 +51,22 @@ out:
 file-check-crlf: u.txt
 |cafe\xcc\x81 x 
 
+#### a combining mark with no character before it to join is refused
+# U+0301 typed first would join the prompt and make the keyword its own; it
+# rings the bell, and so does one typed in front of the line's first letter.
+args: -mnothing
+env: LANG=C.UTF-8
+keys: \xcc\x81writeln ok<left><left><left><left><left><left><left><left><left><left>\xcc\x81<enter>
+bells: 2
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln ok
+|ok
+|
+|hob>
+
 #### wide characters take two columns; the cursor goes over them whole
 args: -mnothing
 env: LANG=en_US.UTF-8
