@@ -384,19 +384,6 @@ size_t display_width(std::string_view text) {
     return static_cast<size_t>(text_columns(text.data(), static_cast<int>(text.size())));
 }
 
-// The longest beginning of text no longer than length that ends between
-// characters: a common beginning of two UTF-8 names may end inside a
-// character they both begin.
-size_t character_boundary(std::string_view text, size_t length) {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t next = at + support::text_char(text.data() + at, text.size() - at).size;
-        if (next > length) break;
-        at = next;
-    }
-    return at;
-}
-
 // "%%" of a typed command line is one "%" to the command processor.
 std::string percent_undoubled(const std::string& text) {
     std::string result;
@@ -446,7 +433,10 @@ Insertion completion_insertion(const Completion& completion) {
             ++n;
         common.resize(n);
     }
-    common.resize(character_boundary(all[0].text, common.size()));
+    // A common beginning of two UTF-8 names may end inside a character they
+    // both begin.
+    common.resize(support::character_boundary(all[0].text.data(), all[0].text.size(),
+                                              common.size()));
     if (common.size() < completion.word.size()) return insertion;
     for (char ch : common.substr(completion.word.size())) {
         insertion.text.push_back(ch);

@@ -1,6 +1,7 @@
 // The file that keeps the line editor's history from one session to the
 // next, named by HOB_HISTORY. Without that variable nothing is read, and
-// nothing is ever written.
+// nothing is ever written (nor when the shell reads a script: the console
+// begins the file only for keys typed at a terminal).
 //
 // At start the last lines of the file are read. The history as the editor
 // holds it is given to the layer after every change, and written back when
@@ -21,9 +22,11 @@
 namespace dos {
 
 // Reads the file HOB_HISTORY names (a DOS or host name, taken in the
-// directory current at start, "~/" the home directory): its last max_lines lines that are not
-// empty, oldest first, each cut to max_length bytes. Returns false when there is no file to keep
-// (no HOB_HISTORY, an empty one, or one that was refused).
+// directory current at start, "~/" the home directory): its last max_lines
+// lines that are not empty, oldest first. A line holding a control byte
+// (below 20h, or 7Fh) is left out; a longer one is cut to at most
+// max_length bytes, between two characters. Returns false when there is no
+// file to keep (no HOB_HISTORY, an empty one, or one that was refused).
 bool history_file_begin(std::vector<std::string>& lines, size_t max_lines, size_t max_length);
 
 // The history as it stands now (oldest first); what the end will write.

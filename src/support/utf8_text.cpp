@@ -267,4 +267,14 @@ TextChar text_char(const char* text, size_t size) {
     return {1, first < 0x20 || first == 0x7F ? 0 : 1};
 }
 
+size_t character_boundary(const char* text, size_t size, size_t length) {
+    size_t at = 0;
+    while (at < size) {
+        size_t next = at + text_char(text + at, size - at).size;
+        if (next > length) break;
+        at = next;
+    }
+    return at;
+}
+
 } // namespace support

@@ -45,4 +45,8 @@ struct TextChar {
 };
 TextChar text_char(const char* text, size_t size);
 
+// The longest beginning of text (size bytes) of at most length bytes that
+// ends between two characters (as text_char finds them).
+size_t character_boundary(const char* text, size_t size, size_t length);
+
 } // namespace support

@@ -20,6 +20,7 @@
 #include "support/dos_console.h"
 #include "support/dos_files.h"
 #include "support/dos_history_file.h"
+#include "support/utf8_text.h"
 #include "test_support.h"
 
 namespace {
@@ -97,6 +98,31 @@ TEST_F(HistoryFile, StartTakesTheLastSixteenLines) {
     expected.push_back(std::string(132, 'x')); // cut to a history slot
     expected.push_back("last without end");
     EXPECT_EQ(lines, expected) << "empty lines are no history lines";
+    EXPECT_EQ(errors, "");
+}
+
+// A control byte would reach the terminal when the line is recalled: such a
+// line is no history line. A long line is cut between two characters: with
+// UTF-8 text a character is never cut in two, in other locales every byte is
+// a character.
+TEST_F(HistoryFile, StartDropsControlBytesAndCutsBetweenCharacters) {
+    const std::string a131(131, 'a'), a130(130, 'a');
+    std::string text = "first\r\n";
+    const std::string controls[] = {"\t", "\x1b[2J", "\x7f", "\x01", "\r", std::string(1, '\0')};
+    for (const std::string& control : controls) text += "writeln " + control + "x\r\n";
+    text += a131 + "\xc3\xa9\r\n";         // é would end at byte 133
+    text += a130 + "\xe2\x82\xac\r\n";     // € too
+    text += a131 + "\xff\xfe\r\n";         // not UTF-8: one byte a character
+    text += "caf\xc3\xa9 \xe6\x97\xa5\r\n"; // short: kept whole
+    put(file, text);
+    const std::vector<std::string> kept_utf8 = {
+        "first", a131, a130, a131 + "\xff", "caf\xc3\xa9 \xe6\x97\xa5"};
+    const std::vector<std::string> kept_bytes = {"first", a131 + "\xc3", a130 + "\xe2\x82",
+                                                 a131 + "\xff", "caf\xc3\xa9 \xe6\x97\xa5"};
+    for (bool utf8 : {true, false}) {
+        support::set_utf8_text(utf8);
+        EXPECT_EQ(begin_with(file), utf8 ? kept_utf8 : kept_bytes) << "UTF-8 " << utf8;
+    }
     EXPECT_EQ(errors, "");
 }
 
