@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/line_editor.h"
+#include "support/dos_console.h"
 #include "support/dos_history_file.h"
 
 namespace console {
@@ -19,6 +20,9 @@ static_assert(dos::history_file_line_bytes == max_line);
 } // namespace
 
 void lasting_history_start() {
+    // A script read from a file or pipe neither takes the user's history nor
+    // leaves its own lines in place of it.
+    if (!dos::input_is_terminal()) return;
     std::vector<std::string> lines;
     lasting = dos::history_file_begin(lines, history_slots, max_line);
     if (lasting) history_load(lines);

@@ -1,6 +1,7 @@
 // The history that lasts from one session to the next when HOB_HISTORY
-// names a file: its last lines are the history at start, and the history is
-// written back when the shell ends.
+// names a file and standard input at start is a terminal: the file's last
+// lines are the history at start, and the history is written back when the
+// shell ends. A script read from a file or pipe leaves the file alone.
 #pragma once
 
 namespace console {

@@ -1,5 +1,6 @@
-# A history that lasts: with HOB_HISTORY naming a file, its last 16 lines
-# are the history at start, and the history is written back when the shell
+# A history that lasts: with HOB_HISTORY naming a file and the keys typed
+# at a terminal, its last 16 lines (those without control bytes) are the
+# history at start, and the history is written back when the shell
 # ends (exit, end of input, a hang-up, SIGTERM), one CR LF line each, through
 # a new file that then replaces it. A file that cannot be read or written is
 # said once on standard error and the session goes on. Without HOB_HISTORY
@@ -132,14 +133,45 @@ keys: writeln before the hang-up<enter>
 file-check-crlf: hist
 |writeln before the hang-up
 
-#### the end of piped input writes the history
+#### a piped script neither takes the history nor writes it
+# The byte 83h is the up key: there is no line for it to recall.
 args: -mnothing
 env: HOB_HISTORY=hist
 stdin: pipe
-keys: writeln piped\n
+file-crlf: hist
+|writeln kept
+keys: \x83\nwriteln piped\n
 exit: 0
+out:
+|HOB version 1.1
+|macro file is nothing
+|piped
 file-check-crlf: hist
-|writeln piped
+|writeln kept
+
+#### a line holding a control byte is not taken into the history
+# Shown again it would be a control sequence to the terminal. The history
+# written back at the end is the lines taken.
+args: -mnothing
+env: HOB_HISTORY=hist
+file-crlf: hist
+|writeln first
+|writeln \e[2Jcleared
+|writeln \tx
+keys: <up><enter>
+keys: exit<enter>
+exit: 0
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln first
+|first
+|
+|hob>exit
+file-check-crlf: hist
+|writeln first
+|exit
 
 #### without HOB_HISTORY nothing is written
 args: -mnothing
@@ -183,29 +215,34 @@ out:
 file-absent: missing
 
 #### a full disk at the end is said once and leaves the old file whole
-# The inner shell may write no byte to a file (ulimit -f 0, SIGXFSZ ignored):
-# its history cannot be written, and only its standard error reaches the
-# screen. Nothing but the old file is left in the directory.
+# The inner shell, on the terminal, may write no byte to a file (ulimit -f
+# 0, SIGXFSZ ignored): its history cannot be written. Nothing but the old
+# file is left in the directory.
 args: -mnothing
 file-crlf: h
 |old line
-file: in.txt
-|writeln inner
 file: full.sh
 |ulimit -f 0
 |trap '' XFSZ
-|HOB_HISTORY=h ${HOB} -mnothing <in.txt 2>&1 >/dev/null | cat
-keys: com sh full.sh<enter>
+|HOB_HISTORY=h PROMPT=inner: ${HOB} -mnothing
+keys: com sh full.sh<enter><until:inner:>writeln inner<enter><until:inner:>exit<enter>
 keys: com ls | xargs echo<enter>
 out:
 |HOB version 1.1
 |macro file is nothing
 |
 |hob>com sh full.sh
+|HOB version 1.1
+|macro file is nothing
+|
+|inner:writeln inner
+|inner
+|
+|inner:exit
 |hob: can't write history file h: File too large
 |
 |hob>com ls | xargs echo
-|full.sh h in.txt
+|full.sh h
 |
 |hob>
 file-check-crlf: h
