@@ -183,7 +183,10 @@ Next begin_pipe(Invocation& inv) {
     if (failure > 0) {
         if (!inv.from_caller) restore_console();
         launch::dos_error_tail(failure, " while invoking command.com");
-        return Next::Return;
+        // No process, memory or descriptor to be had now passes: the
+        // session goes on, as after any other line that failed.
+        bool passes = failure == dos::ErrNotEnoughMemory || failure == dos::ErrTooManyOpenFiles;
+        return passes ? Next::EndOfLine : Next::Return;
     }
     if (!output_redirected() && !no_redirection() && redirect_line(inv.line, false) != 0) {
         return Next::EndOfLine;

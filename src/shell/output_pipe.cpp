@@ -10,6 +10,7 @@
 // macro asks "Terminate Macro?" on the console, not into the pipe.
 #include "shell/output_pipe.h"
 
+#include "console/con_output.h"
 #include "launch/child_exec.h"
 #include "shell/status.h"
 #include "support/dos_break.h"
@@ -49,21 +50,40 @@ int on_pipe_break() {
     return 0;
 }
 
+// A pipe that handle 1 could not come back from (no descriptor left) is
+// not made: the line runs nothing.
+int refuse(const char* right) {
+    raise_status(1020);
+    console::con_printf("HOB Error:  pipe to '%s' not made: no handle left to restore the console\n",
+                        right);
+    return -1;
+}
+
 } // namespace
 
 int output_pipe_begin(const char* right, OutputPipe* pipe) {
     pipe->open = false;
+    if (nesting == max_nesting) return dos::ErrTooManyOpenFiles;
+    // The copy that handle 1 comes back to is made first: without it the
+    // pipe is refused before anything starts, and the console stays.
+    int kept = -1;
+    if (dos::keep_output(&kept) != 0) return refuse(right);
     int handle = -1;
     int failure = launch::start_piped_comspec(right, &handle, &pipe->child);
-    if (failure != 0) return failure;
-    if (handle < 0) return status_word() != 0 ? -1 : 0;
-    if (nesting == max_nesting || dos::output_to_pipe(handle, &pipe->kept) != 0) {
+    if (failure != 0 || handle < 0) {
+        dos::close_handle(kept);
+        if (failure != 0) return failure;
+        return status_word() != 0 ? -1 : 0;
+    }
+    if (dos::output_to_pipe(handle) != 0) {
         // Nothing writes into the pipe: the command processor reads its end.
         dos::close_handle(handle);
+        dos::close_handle(kept);
         launch::wait_piped_comspec(pipe->child);
-        return 0;
+        return refuse(right);
     }
     dos::close_handle(handle);
+    pipe->kept = kept;
     outer[nesting++] = current;
     current = PipeState{};
     current.break_vector = dos::get_break_vector();

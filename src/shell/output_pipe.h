@@ -16,8 +16,9 @@ struct OutputPipe {
 // Starts the command processor with right reading a pipe and points
 // handle 1 at it. 0 when the part before the "|" is to run (*pipe open; or,
 // with a test's exec recorder, not); -1 when nothing runs (COMSPEC missing
-// or invalid, reported); otherwise the DOS error code of the start, which
-// the caller reports.
+// or invalid, or no descriptor left to bring handle 1 back with: reported,
+// handles 0 and 1 as they were); otherwise the DOS error code of the start,
+// which the caller reports.
 int output_pipe_begin(const char* right, OutputPipe* pipe);
 
 // After the part before the "|": handle 1 back, then waits for the command

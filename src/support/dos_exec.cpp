@@ -138,9 +138,11 @@ const ChildSignals& child_signals() {
 // vfork: the child runs in the shell's memory (the shell waits) until its
 // exec, with every signal blocked until its dispositions are set. Unlike
 // posix_spawn it maps no stack for the child and visits only the signals
-// that need it. 0 and the pid, or the host errno of a start or exec that
-// failed (the child then has ended and been reaped).
-int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
+// that need it. The child's handle 0 is made input there, in its own
+// descriptors, before its exec. 0 and the pid, or the host errno of a
+// start or exec that failed (the child then has ended and been reaped).
+int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid,
+                int input) {
     const ChildSignals& list = child_signals();
     sigset_t all, before, none;
     sigfillset(&all);
@@ -157,7 +159,7 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
             sigaction(list.signals[i], &sa, nullptr);
         }
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(path, argv, envp);
+        if (input < 0 || dup2(input, 0) == 0) execve(path, argv, envp);
         exec_error = errno;
         _exit(127);
     }
@@ -168,9 +170,16 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
     return error;
 }
 #else
-int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid) {
+int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid,
+                int input) {
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attr);
+        return ENOMEM;
+    }
+    if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
     sigset_t defaults, none;
     sigfillset(&defaults);
     sigemptyset(&none);
@@ -188,7 +197,8 @@ int start_child(const std::string& program, char* const* argv, char* const* envp
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    int error = posix_spawn(pid, program.c_str(), nullptr, &attr, argv, envp);
+    int error = posix_spawn(pid, program.c_str(), &actions, &attr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     for (int sig = 1; sig < NSIG; ++sig)
         if (restore[sig]) sigaction(sig, &kept[sig], nullptr);

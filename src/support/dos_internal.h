@@ -79,8 +79,11 @@ int exec_prepare(const Regs* r, ChildStart* start);
 // The texts as a null-ended vector of pointers into them.
 std::vector<char*> pointers_to(std::vector<std::string>& texts);
 // Starts the program with every signal at its default; 0 and the pid, or a
-// host errno (a start that failed has been reaped).
-int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid);
+// host errno (a start that failed has been reaped). With input, the child
+// reads that descriptor as its handle 0; the shell's own handles stay as
+// they are.
+int start_child(const std::string& program, char* const* argv, char* const* envp, pid_t* pid,
+                int input = -1);
 // Waits for the child's end and reaps it; 0 and its wait status, or a host
 // errno.
 int wait_for_end(pid_t pid, int* status);

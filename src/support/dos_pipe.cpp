@@ -1,9 +1,10 @@
 // The shell's own output into a pipe read by a child beside it (see
 // dos_pipe.h).
 //
-// The child gets the pipe's read end as handle 0 for its start only: the
-// shell's handle 0 is moved aside around the start and put back. Both ends
-// are close-on-exec, so the only write end a child can hold is handle 1,
+// The child gets the pipe's read end as its handle 0 in its own
+// descriptors, so no descriptor of the shell's is needed for that, and none
+// of its handles can be lost when descriptors run out. Both ends are
+// close-on-exec, so the only write end a child can hold is handle 1,
 // and the reader sees the end of its input as soon as the shell gives
 // handle 1 back and every child writing into the pipe has ended.
 #include "support/dos_pipe.h"
@@ -15,7 +16,6 @@
 #include "support/dos_break.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
-#include "support/dos_host_io.h"
 #include "support/dos_internal.h"
 #include "support/dos_terminal.h"
 
@@ -39,25 +39,14 @@ int fail(Regs* r, int dos_error) {
     return 1;
 }
 
-// Starts the child with read_end as its handle 0; 0 or a host errno.
+// Starts the child with read_end as its handle 0 (set in the child alone:
+// the shell's own handle 0 is never touched); 0 or a host errno.
 int start_reading(internal::ChildStart& start, int read_end, pid_t* pid) {
     std::vector<char*> argv = internal::pointers_to(start.args);
     std::vector<char*> envp = internal::pointers_to(start.env);
-    int kept_input = ::fcntl(0, F_DUPFD_CLOEXEC, 0); // -1: handle 0 was closed
-    if (host::dup2(read_end, 0) < 0) {
-        int error = errno;
-        if (kept_input >= 0) ::close(kept_input);
-        return error;
-    }
     term::child_begins();
-    int error = internal::start_child(start.program, argv.data(), envp.data(), pid);
+    int error = internal::start_child(start.program, argv.data(), envp.data(), pid, read_end);
     term::child_started(error == 0 ? *pid : 0);
-    if (kept_input >= 0) {
-        host::dup2(kept_input, 0);
-        ::close(kept_input);
-    } else {
-        ::close(0);
-    }
     return error;
 }
 
@@ -107,17 +96,18 @@ int wait_piped(int child) {
     return error;
 }
 
-int output_to_pipe(int pipe_handle, int* kept) {
+int keep_output(int* kept) {
     flush_output();
-    int copy = ::fcntl(1, F_DUPFD_CLOEXEC, 0);
+    int copy = internal::private_copy(1);
     if (copy < 0) return errno;
-    if (int error = force_duplicate(pipe_handle, 1)) {
-        ::close(copy);
-        return error;
-    }
+    *kept = copy;
+    return 0;
+}
+
+int output_to_pipe(int pipe_handle) {
+    if (int error = force_duplicate(pipe_handle, 1)) return error;
     int level = piped_count > 0 ? piped_count - 1 : 0;
     fault_before[level] = internal::output_fault_take();
-    *kept = copy;
     return 0;
 }
 

@@ -3,7 +3,8 @@
 //   4B00h  exec_piped        starts the program without waiting, its handle
 //                            0 reading a new pipe; the write end is returned
 //          wait_piped        waits for that child; its code is then 4Dh's
-//   46h    output_to_pipe    handle 1 to the pipe, the old handle 1 kept
+//          keep_output       a copy of handle 1, to come back to
+//   46h    output_to_pipe    handle 1 to the pipe
 //          output_back       handle 1 back to the kept one
 //
 // While such a child runs the terminal is in the user's own mode (the child
@@ -25,9 +26,14 @@ int exec_piped(Regs* r, int* pipe_handle, int* child);
 // code. 0, or a host errno. A control-C noted meanwhile is dropped.
 int wait_piped(int child);
 
-// Makes handle 1 write into the pipe: output so far is written first, and
-// *kept is a new handle of what handle 1 was. 0 or a host errno.
-int output_to_pipe(int pipe_handle, int* kept);
+// *kept is a new handle (close-on-exec) of what handle 1 is now, for
+// output_back; output so far is written first. Made before the pipe's
+// child starts, so that no pipe begins that handle 1 could not come back
+// from. 0 or a host errno (EMFILE: no descriptor left).
+int keep_output(int* kept);
+// Makes handle 1 write into the pipe: output so far is written first. 0 or
+// a host errno (handle 1 is then as it was).
+int output_to_pipe(int pipe_handle);
 // Handle 1 back to kept (which is closed). A write that failed into the
 // pipe (its reader gone) is no fault of what handle 1 is again; a fault of
 // that from before the pipe is kept.

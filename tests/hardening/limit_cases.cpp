@@ -194,6 +194,48 @@ HARD_CASE(limits_descriptors, 60) {
     remove_tree(dir);
 }
 
+// A pipe from the shell's own output, under every descriptor limit from
+// one that leaves no descriptor free to plenty: it runs, or the start is
+// refused with a DOS error, or the pipe is refused with its own message;
+// whichever, handles 0 and 1 stay the console's (the next line is read and
+// edited at the terminal, its output shown there), the shell holds the
+// descriptors it held before, and the session goes on to its exit.
+HARD_CASE(limits_descriptors_shell_pipe, 300) {
+    Terminal t = controlling_terminal();
+    const std::string ran = "\nABC\r";
+    const std::string no_start = "MSDOS error:  too many open files while invoking command.com";
+    const std::string refused =
+        "HOB Error:  pipe to '/usr/bin/tr a-z A-Z' not made: no handle left to restore the console";
+    bool seen_ran = false, seen_refused = false;
+    for (rlim_t limit = 5; limit <= 12; ++limit) {
+        StartSpec spec;
+        spec.args = {"-mnothing"};
+        spec.descriptors = limit;
+        Shell sh(spec, &t);
+        sh.wait_idle();
+        std::vector<int> fds = open_fds(sh.pid());
+        size_t from = sh.output().size();
+        sh.run_line("writeln abc | /usr/bin/tr a-z A-Z");
+        std::string result = sh.output().substr(from);
+        bool ok = result.find(ran) != std::string::npos;
+        bool refusal = result.find(refused) != std::string::npos;
+        HARD_CHECK(ok || refusal || result.find(no_start) != std::string::npos,
+                   "limit %d: the pipe gave: %s", int(limit), result.c_str());
+        seen_ran = seen_ran || ok;
+        seen_refused = seen_refused || refusal;
+        from = sh.output().size();
+        sh.run_line("writeln abc\x1b[D\x1b[DX");
+        sh.wait_output("\r\naXc\r\n", from);
+        HARD_CHECK(!same_state(term_state(t.slave), t.user), "limit %d: the editor's mode is gone",
+                   int(limit));
+        HARD_CHECK(open_fds(sh.pid()) == fds, "limit %d: the shell holds %s, not %s", int(limit),
+                   fd_list(open_fds(sh.pid())).c_str(), fd_list(fds).c_str());
+        sh.type("exit\r");
+        HARD_CHECK(sh.wait_exit() == 0, "limit %d: exit", int(limit));
+    }
+    HARD_CHECK(seen_ran && seen_refused, "no limit %s", seen_ran ? "refused the pipe" : "ran it");
+}
+
 // End of input on a pipe, a closed standard input, and a terminal that hangs
 // up (with SIGHUP, and with SIGHUP ignored so that the read itself fails):
 // each ends a shell that waited asleep, not spinning, for its input, and

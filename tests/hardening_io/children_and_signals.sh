@@ -10,7 +10,8 @@
 #
 # A process that cannot be made now (EAGAIN or ENOMEM from vfork, injected
 # by strace, as ulimit -u gives) is "not enough memory" and the session goes
-# on; a command processor that cannot be executed still ends it.
+# on, also for a pipe from the shell's own output; a command processor
+# that cannot be executed still ends it.
 #
 #   children_and_signals.sh HOB PROBE
 source "$(dirname "$0")/common.sh"
@@ -61,6 +62,31 @@ for error in EAGAIN ENOMEM; do
         "$error from vfork"
     expect_once "$error.out" $'\r\nstill here\r\n' "$error: the line after the refusal"
     expect_once "$error.out" $'\r\nand here\r\n' "$error: the lines after a start that worked"
+done
+
+# The same for the command processor that reads the shell's own output
+# (writeln ... | cmd): no process, memory or pipe to be had is a DOS error,
+# the line runs nothing, and the session goes on to a pipe that works.
+printf 'eset PROBE_STDIN=1\nwriteln first | piped\nwriteln still here\nwriteln second | piped\nwriteln and here\n' >piped
+for injection in vfork:error=EAGAIN:when=1 vfork:error=ENOMEM:when=1 pipe2:error=EMFILE; do
+    out=pipe-${injection%%:when*}.out
+    out=${out//[:=]/-}
+    run_hob strace -o /dev/null -e "inject=$injection" -- <piped >"$out" 2>&1
+    status=$?
+    [ "$status" -eq 0 ] || fail "$injection, piped: the shell ended with status $status"
+    case $injection in
+    pipe2*)
+        [ "$(occurrences "$out" "MSDOS error:  too many open files while invoking command.com")" -eq 2 ] ||
+            fail "$injection: not both pipes refused: $(tr -d '\r' <"$out")"
+        ;;
+    *)
+        expect_once "$out" "MSDOS error:  not enough memory while invoking command.com" "$injection, piped"
+        expect_once "$out" 'stdin=second\r\n' "$injection: the pipe after the refusal"
+        ;;
+    esac
+    grep -q 'stdin=first' "$out" && fail "$injection: the refused pipe ran"
+    expect_once "$out" $'\r\nstill here\r\n' "$injection: the line after the refused pipe"
+    expect_once "$out" $'\nand here\r\n' "$injection: the line after the second pipe"
 done
 
 # A command processor without the execute bit ends the session, as before.
