@@ -406,6 +406,7 @@ Completion find_completions(std::string_view line, size_t cursor, CompleteFor pu
     result.percent_doubled = purpose == CompleteFor::Command;
     if (result.percent_doubled) word.text = percent_undoubled(word.text);
     result.word = word.text;
+    result.after = std::string(line.substr(std::min(cursor, line.size())));
     result.separator = separator_of(word.text);
     switch (word.kind) {
     case WordKind::Command:
@@ -453,12 +454,22 @@ Insertion completion_insertion(const Completion& completion) {
         }
     }
     if (all.size() == 1) {
+        // What ends the completed word. Those of its characters that the
+        // line holds already right after the cursor, in their order, are
+        // not added again: the ending takes their place.
+        std::string ending;
         if (all[0].directory) {
-            insertion.text += completion.separator;
+            ending += completion.separator;
         } else {
-            if (quote != 0) insertion.text += quote;
-            insertion.text += ' ';
+            if (quote != 0) ending += quote;
+            ending += ' ';
         }
+        for (char ch : ending) {
+            if (insertion.replaced < completion.after.size() &&
+                completion.after[insertion.replaced] == ch)
+                ++insertion.replaced;
+        }
+        insertion.text += ending;
     }
     return insertion;
 }

@@ -39,6 +39,7 @@ struct Completion {
     char quote = 0;       // the quote (' or ") the word opened and has not closed
     std::string word;     // the word as typed, up to the cursor, without quotes
     char separator = '/'; // what follows a completed directory
+    std::string after;    // the line after the cursor
     std::vector<Candidate> candidates; // sorted by name, each once
     bool unreadable = false;           // the directory to look in could not be read
     // The line gets "%" substitution (a command line): word holds "%%" as
@@ -55,11 +56,16 @@ Completion find_completions(std::string_view line, size_t cursor, CompleteFor pu
 // expand inside double quotes ($, `, "). One candidate is completed whole,
 // followed by a blank (after the closing quote, for a quoted word) or by the
 // separator for a directory; several give their longest common beginning.
-// No candidate inserts nothing.
+// No candidate inserts nothing. Where the line after the cursor already
+// holds what ends the completed word (the blank, the closing quote, the
+// separator), the ending takes the place of those characters and the cursor
+// goes past them: "e fi rest" completed after "fi" keeps one blank before
+// "rest".
 struct Insertion {
     size_t quote_at = std::string::npos;
     char quote = '"';
     std::string text;
+    size_t replaced = 0; // characters after the cursor that text takes the place of
 };
 Insertion completion_insertion(const Completion& completion);
 

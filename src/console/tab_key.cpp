@@ -2,8 +2,10 @@
 // of the candidates.
 //
 // The completion is inserted at the cursor (and a quote in front of the word
-// when the name needs one), whatever the insert mode; a line
-// that would grow past 132 characters is left as it is, with the bell. The
+// when the name needs one), whatever the insert mode; the blank, quote or
+// separator ending it takes the place of the same ones right after the
+// cursor. A line that would grow past 132 characters is left as it is, with
+// the bell. The
 // listing goes below the line, in columns as wide as the screen; when it
 // would fill more than the screen the question
 //   Display all N possibilities? (y or n)
@@ -36,10 +38,11 @@ int length(const char* text) {
 bool insert(char* line, int* pos, const Insertion& insertion) {
     int len = length(line);
     bool quote = insertion.quote_at != std::string::npos;
-    int added = static_cast<int>(insertion.text.size()) + (quote ? 1 : 0);
+    int replaced = static_cast<int>(insertion.replaced);
+    int added = static_cast<int>(insertion.text.size()) + (quote ? 1 : 0) - replaced;
     if (len + added > max_line) return false;
     std::string text(line, static_cast<size_t>(*pos));
-    std::string tail(line + *pos);
+    std::string tail(line + *pos + replaced);
     int first = *pos;
     if (quote) {
         first = static_cast<int>(insertion.quote_at);

@@ -131,6 +131,20 @@ class Completing : public ::testing::Test {
         return result + insertion.text;
     }
 
+    // The line after one completion at the cursor, which is the "_" in line
+    // and in the result.
+    static std::string completed_at_cursor(const std::string& marked) {
+        size_t cursor = marked.find('_');
+        std::string line = marked.substr(0, cursor) + marked.substr(cursor + 1);
+        console::Completion completion =
+            console::find_completions(line, cursor, console::CompleteFor::Command);
+        console::Insertion insertion = console::completion_insertion(completion);
+        std::string before = line.substr(0, cursor);
+        if (insertion.quote_at != std::string::npos)
+            before.insert(insertion.quote_at, 1, insertion.quote);
+        return before + insertion.text + "_" + line.substr(cursor + insertion.replaced);
+    }
+
     struct Case {
         const char* line;
         const char* expected;
@@ -231,6 +245,25 @@ TEST_F(Completing, BlanksAreQuoted) {
     EXPECT_EQ(at_end("type \"my f").quote, '"');
 }
 
+// In the middle of a line, what ends the completed word (a blank, a closing
+// quote, a directory's separator) is not doubled where the line holds it
+// already after the cursor: the cursor goes past it.
+TEST_F(Completing, InTheMiddleOfALineTheEndingIsNotDoubled) {
+    for (const Case& c : std::vector<Case>{
+             {"type src\\mai_ rest", "type src\\main.c _rest"},
+             {"type src\\main.c_ rest", "type src\\main.c _rest"}, // the word was whole
+             {"type src\\mai_rest", "type src\\main.c _rest"},     // no blank there: one added
+             {"type src\\mai_  rest", "type src\\main.c _ rest"},  // only one is passed
+             {"cd .\\sr_\\x", "cd .\\src\\_x"},
+             {"cd .\\sr_ x", "cd .\\src\\_ x"},
+             {"type my_ rest", "type \"my file.txt\" _rest"},
+             {"type \"my f_\" rest", "type \"my file.txt\" _rest"},
+             {"type \"my f_\"", "type \"my file.txt\" _"},
+             {"type src\\ma_ rest", "type src\\ma_ rest"}, // two candidates: nothing
+         })
+        EXPECT_EQ(completed_at_cursor(c.line), c.expected) << c.line;
+}
+
 // A name that the command line or the host shell would take apart, or
 // expand, is quoted so that it stays the one word it is.
 TEST_F(Completing, NamesTheShellWouldTakeApartAreQuoted) {
@@ -306,10 +339,12 @@ TEST_F(Completing, TabAtTheEditor) {
     dos::flush_output();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);
 
-    // A Tab in the middle of the line completes the word before the cursor.
-    dos::feed_input("type src\\mai rest\033[D\033[D\033[D\033[D\033[D\t\r");
+    // A Tab in the middle of the line completes the word before the cursor
+    // and goes past the blank after it; the x typed then (in overwrite mode)
+    // takes the place of the r.
+    dos::feed_input("type src\\mai rest\033[D\033[D\033[D\033[D\033[D\tx\r");
     console::edit_line(line);
-    EXPECT_STREQ(line, "type src\\main.c  rest");
+    EXPECT_STREQ(line, "type src\\main.c xest");
 }
 
 // The listing asks first when its rows would fill the screen: "cd " has 12

@@ -292,6 +292,31 @@ out:
 |
 |hob>
 
+#### in the middle of a line the blank or separator after the word is not doubled
+# The cursor goes past the one the line has; in insert mode the text typed
+# then comes after it.
+args: -mnothing
+dir: sub
+file: file.txt
+keys: <ins>writeln fi rest<left><left><left><left><left><tab>new <enter>
+keys: writeln su/x<left><left><tab>y<enter>
+keys: writeln "fi" rest<left><left><left><left><left><left><tab>last <enter>
+bells: 0
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>writeln file.txt new rest
+|file.txt new rest
+|
+|hob>writeln sub/yx
+|sub/yx
+|
+|hob>writeln "file.txt" last rest
+|"file.txt" last rest
+|
+|hob>
+
 #### a directory's listing marks directories with the word's separator
 args: -mnothing
 dir: d/sub
