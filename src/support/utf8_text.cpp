@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace support {
 namespace {
@@ -199,6 +200,21 @@ bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang) 
         if (value != nullptr && value[0] != '\0') return ends_with_utf8(value);
     }
     return false;
+}
+
+size_t printable_ascii_run(const char* text, size_t size) {
+    // Eight bytes at a time while none is below 20h or above 7Eh.
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    size_t n = 0;
+    for (; n + 8 <= size; n += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + n, 8);
+        uint64_t below = (word - ones * 0x20) & ~word & highs;
+        uint64_t above = ((word + ones) | word) & highs;
+        if ((below | above) != 0) break;
+    }
+    while (n < size && text[n] >= 0x20 && text[n] < 0x7F) ++n;
+    return n;
 }
 
 bool utf8_text() {

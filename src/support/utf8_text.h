@@ -26,6 +26,10 @@ size_t utf8_sequence(const char* text, size_t size, char32_t* code_point = nullp
 // valid sequence of two to four bytes.
 bool utf8_prefix(const char* bytes, size_t size);
 
+// How many bytes at the start of text (size bytes there) are printable
+// ASCII, 20h to 7Eh: one character each in every locale.
+size_t printable_ascii_run(const char* text, size_t size);
+
 // The UTF-8 form of a code point (below 110000h) into out, which holds 4
 // bytes; its length.
 size_t utf8_encode(char32_t code_point, char* out);

@@ -113,4 +113,19 @@ TEST(Utf8Text, CharactersOfText) {
     support::set_utf8_text(false);
 }
 
+// Every byte value in every place of a text longer than a word: the run of
+// printable ASCII ends exactly before the first byte outside 20h to 7Eh.
+TEST(Utf8Text, PrintableAsciiRunEndsAtTheFirstOtherByte) {
+    for (int value = 0; value < 256; ++value) {
+        for (size_t at = 0; at < 20; ++at) {
+            std::string text(20, 'a');
+            text[at] = static_cast<char>(value);
+            size_t expected = value >= 0x20 && value <= 0x7E ? 20 : at;
+            EXPECT_EQ(support::printable_ascii_run(text.data(), text.size()), expected)
+                << "byte " << value << " at " << at;
+            EXPECT_EQ(support::printable_ascii_run(text.data(), at), at) << "a run cut short";
+        }
+    }
+}
+
 } // namespace
