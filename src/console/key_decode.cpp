@@ -39,6 +39,17 @@ char taken[256];
 size_t taken_next = 0;
 size_t taken_used = 0;
 
+// A byte that begins a UTF-8 sequence (with UTF-8 text).
+bool leads_text(int byte) {
+    return support::utf8_text() && byte >= 0xC2 && byte <= 0xF4;
+}
+
+// A byte read as a key of its own from 128 up: a character, but for the
+// editing keys' codes.
+bool high_character(unsigned char byte) {
+    return byte >= 0x80 && (byte < KeyF1 || byte > KeyEnd);
+}
+
 int console_byte() {
     if (taken_next == taken_used) {
         dos::Regs r;
@@ -200,7 +211,7 @@ int translate(int byte, int depth) {
 int read_key(int depth) {
     for (;;) {
         int byte = next_byte();
-        bool leads = support::utf8_text() && byte >= 0xC2 && byte <= 0xF4;
+        bool leads = leads_text(byte);
         int key =
             leads ? text_key(static_cast<unsigned char>(byte), depth) : translate(byte, depth);
         if (key != 0) return key;
@@ -218,6 +229,38 @@ size_t key_text(int key, char* out) {
     if (key >= KeyText) return support::utf8_encode(static_cast<char32_t>(key - KeyText), out);
     out[0] = static_cast<char>(key);
     return 1;
+}
+
+size_t text_key_size(unsigned char lead) {
+    if (!leads_text(lead)) return 1;
+    return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+const char* text_run(size_t* size) {
+    const char* run = taken + taken_next;
+    size_t used = 0;
+    size_t held_size = held_used == 0 ? taken_used - taken_next : 0;
+    while (used < held_size) {
+        unsigned char byte = static_cast<unsigned char>(run[used]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            used += support::printable_ascii_run(run + used, held_size - used);
+        } else if (leads_text(byte)) {
+            char32_t code_point = 0;
+            size_t n = support::utf8_sequence(run + used, held_size - used, &code_point);
+            if (n == 0 || code_point < 0xA0) break;
+            used += n;
+        } else if (high_character(byte)) {
+            ++used;
+        } else {
+            break;
+        }
+    }
+    *size = used;
+    return run;
+}
+
+void take_text_run(size_t size) {
+    taken_next += size;
 }
 
 bool keys_held() {

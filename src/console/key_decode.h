@@ -41,6 +41,19 @@ int get_edit_key();
 // KeyText) into out, which holds 4 bytes; their number.
 size_t key_text(int key, char* out);
 
+// The character keys held already (bytes taken from DOS with a line's
+// others and not yet read), from the next one on as far as they go: each is
+// printable ASCII, a whole UTF-8 character of U+00A0 or above (with UTF-8
+// text), or another byte from 128 up that is a character key of its own.
+// The run ends before the first byte that is or could begin any other key
+// (a control byte, DEL, ESC, 0, an editing key's byte, a UTF-8 sequence not
+// yet whole or not valid). Empty while bytes are held to be read again.
+// take_text_run(size) reads the first size bytes of it; text_key_size gives
+// the size of the character that begins with a byte of the run.
+const char* text_run(size_t* size);
+void take_text_run(size_t size);
+size_t text_key_size(unsigned char lead);
+
 // True when bytes wait to be read as keys: taken from DOS with a line's
 // others, or read after an incomplete UTF-8 sequence to be read again;
 // keys_reset forgets them and the Tab mode (for tests).

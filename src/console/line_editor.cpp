@@ -18,6 +18,7 @@
 #include "console/tab_key.h"
 #include "support/dos_console.h"
 #include "support/dos_files.h"
+#include "support/utf8_text.h"
 
 namespace console {
 namespace {
@@ -38,11 +39,9 @@ CompleteFor editing_for = CompleteFor::Command;
 
 // Copies at most size - 1 characters of source and terminates.
 void copy_text(char* destination, const char* source, size_t size) {
-    size_t n = 0;
-    while (n + 1 < size && source[n]) {
-        destination[n] = source[n];
-        ++n;
-    }
+    const void* end = std::memchr(source, '\0', size - 1);
+    size_t n = end ? static_cast<size_t>(static_cast<const char*>(end) - source) : size - 1;
+    std::memcpy(destination, source, n);
     destination[n] = '\0';
 }
 
@@ -210,6 +209,51 @@ void type_key(int key, char* line, int* pos) {
     display_text(line, *pos, Redraw::Edit, from);
 }
 
+// A silent editor with the cursor at the end of the line takes the
+// character keys held already at once, with the result of typing them one
+// by one there: each is added at the end when it fits in the line's bytes
+// and refused with the bell when it does not (at the end a character joins
+// nothing that moves the cursor off the end); a blank that would be the
+// first character is dropped. False when no such key is held.
+bool add_held_text(char* line, int* pos) {
+    size_t size = 0;
+    const char* run = text_run(&size);
+    if (size == 0) return false;
+    int len = *pos;
+    for (size_t i = 0; i < size;) {
+        if (len == 0 && run[i] == ' ') {
+            ++i; // dropped, as a blank typed at position 0 is
+            continue;
+        }
+        size_t ascii = i + support::printable_ascii_run(run + i, size - i);
+        if (ascii > i) {
+            // One-byte characters: as many as there is room for, the bell
+            // for each of the others.
+            size_t room = static_cast<size_t>(max_line - len);
+            size_t added = ascii - i < room ? ascii - i : room;
+            std::memcpy(line + len, run + i, added);
+            len += static_cast<int>(added);
+            for (size_t refused = added; refused < ascii - i; ++refused) con_bell();
+            i = ascii;
+            continue;
+        }
+        int n = static_cast<int>(text_key_size(static_cast<unsigned char>(run[i])));
+        if (len + n > max_line) {
+            con_bell();
+        } else {
+            std::memcpy(line + len, run + i, static_cast<size_t>(n));
+            len += n;
+        }
+        i += static_cast<size_t>(n);
+    }
+    line[len] = '\0';
+    take_text_run(size);
+    int from = *pos;
+    *pos = len;
+    display_text(line, len, Redraw::Edit, from);
+    return true;
+}
+
 // Removes from..to; the cursor goes to from, or to the start of the
 // character the bytes on both sides have joined into.
 void remove_text(char* line, int* pos, int from, int to) {
@@ -225,7 +269,12 @@ void remove_text(char* line, int* pos, int from, int to) {
 void edit_loop(char* line) {
     int pos = 0;
     redraw(line, &pos);
+    bool silent = !editor_shows_input();
     for (int previous = 0;;) {
+        if (silent && line[pos] == '\0' && add_held_text(line, &pos)) {
+            previous = 0;
+            continue;
+        }
         int key = get_edit_key();
         switch (key) {
         case KeyTab:

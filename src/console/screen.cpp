@@ -35,6 +35,7 @@ constexpr int max_move = 4096;
 int ibm_flag = 0;
 int insert_flag = 0;
 bool silent = false;
+long bell_count = 0;
 
 // IBM mode: the position cur_save remembered, and the working position of
 // the relative moves.
@@ -57,6 +58,7 @@ void sync_screen() {
 } // namespace
 
 void con_bell() {
+    ++bell_count;
     if (silent) return;
     dos::stream_putc(7);
     dos::stream_flush();
@@ -169,6 +171,10 @@ void erase_eol() {
     dos::stream_putc('[');
     dos::stream_putc('K');
     dos::stream_flush();
+}
+
+long bells_rung() {
+    return bell_count;
 }
 
 void set_silent(bool on) {

@@ -14,6 +14,8 @@ constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;
 
 void con_bell();
+// The bells asked for since start, the silent ones too (for tests).
+long bells_rung();
 // While on, the bell is not sounded: the line editor is silent when standard
 // input is not a terminal.
 void set_silent(bool on);
