@@ -331,6 +331,13 @@ void leave_line() {
 void display_begin() {
     drawing = editor_shows_input();
     set_silent(!drawing);
+    if (!drawing) {
+        // Nothing is drawn: neither the screen's width nor its row matters.
+        keep("", 0, 0);
+        active = true;
+        dos::set_resize_handler(nullptr);
+        return;
+    }
     int rows = 0;
     dos::screen_size(&rows, &width);
     if (width < 1) width = 1;
