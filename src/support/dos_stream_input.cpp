@@ -27,6 +27,7 @@
 #include "support/dos_stream_input.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -321,16 +322,16 @@ size_t next_run(char* data, size_t size, bool asking) {
     size_t used = 0;
     data[used++] = static_cast<char>(next_byte(asking));
     if (data[0] == '\r') return used;
+    if (stashed >= 0 || block_next == block_end) return used;
     // Plain bytes held need none of next_byte's care; a line end does.
-    while (used < size && stashed < 0 && block_next < block_end) {
-        char ch = block[block_next];
-        if (ch == '\n' || ch == '\r') {
-            data[used++] = static_cast<char>(next_byte(asking));
-            break;
-        }
-        data[used++] = ch;
-        ++block_next;
-    }
+    const char* held = block + block_next;
+    size_t plain = block_end - block_next < size - used ? block_end - block_next : size - used;
+    if (const void* lf = std::memchr(held, '\n', plain)) plain = static_cast<const char*>(lf) - held;
+    if (const void* cr = std::memchr(held, '\r', plain)) plain = static_cast<const char*>(cr) - held;
+    std::memcpy(data + used, held, plain);
+    used += plain;
+    block_next += plain;
+    if (used < size && block_next < block_end) data[used++] = static_cast<char>(next_byte(asking));
     return used;
 }
 
