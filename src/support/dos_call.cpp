@@ -28,9 +28,9 @@
 //
 // A failure sets carry (result 1) with the DOS error code in AX; a function
 // not in the table fails with AX 1. Every function first flushes buffered
-// output, but 02h and 40h to the console's handle 1 (which add to it) and
-// 07h and 3Fh from the console's handle 0 (which flush when they must
-// wait). fn is never written back.
+// output, but 02h and 40h to the console's handle 1 (which add to it), 07h
+// and 3Fh from the console's handle 0 (which flush when they must wait) and
+// 0Bh (which flushes when handle 1 is a terminal). fn is never written back.
 #include "support/dos_regs.h"
 
 #include <array>
@@ -253,7 +253,8 @@ int doscall(Regs* r) {
     // 07h and 3Fh from handle 0 write what is waiting themselves, when they
     // must wait for a key; 40h to another handle than 1 writes it before its
     // own bytes.
-    if (r->fn != 0x02 && r->fn != 0x07 && r->fn != 0x40 && !(r->fn == 0x3F && r->bx == 0)) {
+    if (r->fn != 0x02 && r->fn != 0x07 && r->fn != 0x0B && r->fn != 0x40 &&
+        !(r->fn == 0x3F && r->bx == 0)) {
         flush_output();
     }
     Service run = service_table[r->fn];

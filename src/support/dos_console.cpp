@@ -48,6 +48,9 @@ int original_fds[2] = {-1, -1};
 // The terminal of the start (for the video BIOS), -1 when there is none.
 int screen_fd = -1;
 bool out_on_screen = false;
+// Handle 1 is a terminal: what 0Bh's wait for control-C holds back is
+// written first there, so that a user sees it at once.
+bool out_to_terminal = false;
 bool err_on_screen = false;
 bool exit_hook_registered = false;
 
@@ -137,8 +140,11 @@ size_t display_run(const char* data, size_t size) {
     return size;
 }
 
+// To a file or a pipe the output can wait for the next write or wait of
+// the shell (its bytes and their order are the same): a loop's polls cost
+// no system call then.
 void check_input_status() {
-    flush_output();
+    if (out_sink != nullptr || out_to_terminal) flush_output();
     internal::deliver_pending_break();
 }
 
@@ -239,7 +245,10 @@ void console_init() {
 }
 
 void handles_changed(int handle) {
-    if (handle != 0) out_on_screen = screen_fd >= 0 && same_file(1, screen_fd);
+    if (handle != 0) {
+        out_on_screen = screen_fd >= 0 && same_file(1, screen_fd);
+        out_to_terminal = isatty(1) != 0;
+    }
     if (handle != 1) input::handle0_changed();
 }
 

@@ -18,9 +18,10 @@
 namespace dos {
 
 // 02h. The byte goes to handle 1 (so it follows redirection). Output is
-// buffered by the layer and flushed before any other service, before the
-// stream writes below, before a child starts, before a handle is redirected
-// or restored, and at exit. A pending control-C is delivered first.
+// buffered by the layer and flushed before any other service (0Bh only when
+// handle 1 is a terminal), before the stream writes below, before a child
+// starts, before a handle is redirected or restored, before a read that
+// may wait, and at exit. A pending control-C is delivered first.
 void display_output(uint8_t ch);
 
 // 40h on handle 1: the bytes of data in order, as that many 02h calls would
@@ -54,6 +55,7 @@ size_t direct_input_run(char* data, size_t size);
 bool input_is_terminal();
 
 // 0Bh. Delivers a pending control-C; the answer is not needed by the shell.
+// What is buffered for handle 1 is written first when it is a terminal.
 void check_input_status();
 
 // 0Ch with 07h: discards type-ahead, then reads one byte as 07h does.

@@ -117,4 +117,49 @@ wait "$waiter"
 [ "$seen" = yes ] || fail "fifo: the text before a waiting open was not out while it waited"
 expect_file "$WORK/fifo/got" "x " "fifo: the redirected text"
 expect_file "$WORK/fifo/status" "exit status 0"$'\n' "fifo: the session ends normally"
+# Control-C while a macro loop writes to a file or into a pipe (output the
+# layer may hold back, since no terminal shows it): the break is noticed in
+# the loop, and the question comes out whole before it waits for its key
+# (from the script's pipe here); everything the loop wrote before the break
+# is in the output once, in order, and the session goes on after the answer.
+# wait_for FILE TEXT: until FILE holds TEXT (a hang guard of 30 s).
+wait_for() {
+    local _
+    for _ in $(seq 1 1500); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        sleep 0.02
+    done
+    return 1
+}
+for kind in file pipe; do
+    d="$WORK/break-$kind"
+    mkdir -p "$d" && mkfifo "$d/in"
+    printf '\001hobinit\r\n\001spin\r\nwriteln started\r\n:top\r\neset N=x\r\nwriteln line\r\ngoto top\r\n' >"$d/m.hob"
+    (
+        cd "$d" || exit 1
+        # The shell's process id is that of the bash it replaces.
+        start='echo $$ >pid; exec "$0" -mm.hob'
+        if [ "$kind" = file ]; then
+            run_hob bash -c "$start" <in >out 2>err &
+        else
+            run_hob bash -c "$start" <in 2>err | cat >out &
+        fi
+        exec 3>in
+        printf 'spin\n' >&3
+        wait_for out "started" || echo "the loop's output never came" >>problems
+        kill -INT "$(cat pid)"
+        wait_for out "Terminate Macro?" || echo "no question after control-C" >>problems
+        printf 'y\nwriteln after the break\nexit\n' >&3
+        exec 3>&-
+        wait
+    )
+    [ -f "$d/problems" ] && fail "break while writing to a $kind: $(cat "$d/problems")"
+    tr -d '\r' <"$d/out" >"$d/lines"
+    expect_once "$d/lines" "[Break]" "break while writing to a $kind"
+    expect_once "$d/lines" "Terminate Macro?" "break while writing to a $kind"
+    expect_once "$d/lines" $'\nafter the break\n' "break while writing to a $kind: the line after it"
+    # Up to the break: the banner, the macro file, started, then whole lines.
+    sed -n '3,/Break/p' "$d/lines" | sed '$d' | sed '$d' | grep -v -x 'line' | grep -v -x 'started' |
+        grep -q . && fail "break while writing to a $kind: other text before the break: $(show "$d/lines")"
+done
 finish
