@@ -101,6 +101,50 @@ EOF
 cat pipe.txt | run_script >pipe.out 2>pipe.err
 expect_lines pipe.out "a script from a pipe" "OUT: one" "OUT: read OUT: the line for read" \
     "OUT: two" "OUT: from the file" "OUT: three" "OUT: the line for head"
+# A script far longer than the pipe holds (its writer waits while the
+# shell reads), children that take one line each in its middle, past the
+# shell's first look at the pipe and between lines with CR LF ends, and a
+# last child that takes all the rest: each finds exactly the line after its
+# own, and the shell goes on right after it.
+{
+    for part in 1 2 3; do
+        padding
+        printf 'writeln \\79UT: part %s\n' "$part"
+        printf 'com read x; echo "OUT: read $x"\n'
+        printf 'OUT: the line for read %s\n' "$part"
+    done
+    printf 'writeln \\79UT: cr lf\r\ncom read x; echo "OUT: read $x"\r\n'
+    printf 'OUT: after cr lf\r\nwriteln \\79UT: then\r\n'
+    padding
+    printf 'com cat\nOUT: the rest 1\n'
+    padding
+    printf 'OUT: the rest 2\n'
+} >long_pipe.txt
+[ "$(wc -c <long_pipe.txt)" -gt 131072 ] || fail "the long pipe script is not twice as long as a pipe"
+cat long_pipe.txt | run_script >long_pipe.out 2>long_pipe.err
+expect_lines long_pipe.out "a long script from a pipe" \
+    "OUT: part 1" "OUT: read OUT: the line for read 1" \
+    "OUT: part 2" "OUT: read OUT: the line for read 2" \
+    "OUT: part 3" "OUT: read OUT: the line for read 3" \
+    "OUT: cr lf" "OUT: read OUT: after cr lf" "OUT: then" "OUT: the rest 1" "OUT: the rest 2"
+
+# The same lines written a few at a time, with pauses, so that the shell
+# waits for the pipe in the middle of a script and children start while
+# its writer has more to come (whenever the bytes come, the lines are the
+# same).
+{
+    printf 'writeln \\79UT: one\ncom read x; echo "OUT: read $x"\n'
+    sleep 0.2
+    printf 'OUT: the line for read\nwriteln \\79UT: two\r'
+    sleep 0.2
+    printf '\ncom read x; echo "OUT: read $x"\n'
+    sleep 0.2
+    printf 'OUT: the last line for read\nwriteln \\79UT: three\n'
+} | run_script >slow_pipe.out 2>slow_pipe.err
+expect_lines slow_pipe.out "a script written into the pipe in pieces" "OUT: one" \
+    "OUT: read OUT: the line for read" "OUT: two" "OUT: read OUT: the last line for read" \
+    "OUT: three"
+
 # After exit, the rest of the pipe is the next reader's.
 printf 'writeln \\79UT: one\nexit\nafter exit\n' | { run_script 2>exit.err; cat; } >exit.out
 expect_lines exit.out "a pipe after the shell's end" "OUT: one" "after exit"
