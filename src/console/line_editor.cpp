@@ -211,15 +211,16 @@ void type_key(int key, char* line, int* pos) {
 
 // A silent editor with the cursor at the end of the line takes the
 // character keys held already at once, with the result of typing them one
-// by one there: each is added at the end when it fits in the line's bytes
-// and refused with the bell when it does not (at the end a character joins
-// nothing that moves the cursor off the end); a blank that would be the
-// first character is dropped. False when no such key is held.
+// by one there: a blank that would be the first character is dropped, a
+// run of one-byte characters is added as far as the line has room (the
+// bell for each of the others), any other character as typing puts it
+// (the bell when it is refused). False when no such key is held.
 bool add_held_text(char* line, int* pos) {
     size_t size = 0;
     const char* run = text_run(&size);
     if (size == 0) return false;
     int len = *pos;
+    bool insert = insert_mode() != 0;
     for (size_t i = 0; i < size;) {
         if (len == 0 && run[i] == ' ') {
             ++i; // dropped, as a blank typed at position 0 is
@@ -227,26 +228,24 @@ bool add_held_text(char* line, int* pos) {
         }
         size_t ascii = i + support::printable_ascii_run(run + i, size - i);
         if (ascii > i) {
-            // One-byte characters: as many as there is room for, the bell
-            // for each of the others.
+            // Printable ASCII joins nothing before or after it.
             size_t room = static_cast<size_t>(max_line - len);
             size_t added = ascii - i < room ? ascii - i : room;
             std::memcpy(line + len, run + i, added);
             len += static_cast<int>(added);
+            line[len] = '\0';
             for (size_t refused = added; refused < ascii - i; ++refused) con_bell();
             i = ascii;
             continue;
         }
         int n = static_cast<int>(text_key_size(static_cast<unsigned char>(run[i])));
-        if (len + n > max_line) {
-            con_bell();
-        } else {
-            std::memcpy(line + len, run + i, static_cast<size_t>(n));
+        if (put_text(line, len, run + i, n, insert)) {
             len += n;
+        } else {
+            con_bell();
         }
         i += static_cast<size_t>(n);
     }
-    line[len] = '\0';
     take_text_run(size);
     int from = *pos;
     *pos = len;

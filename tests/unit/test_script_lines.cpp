@@ -81,6 +81,9 @@ std::vector<ScriptCase> cases() {
         {"bytes that are no plain character", true, false,
          "a" + c1_control + "b\r" + "\xc3" + "abc\r" + "a\xa9" + "b\r" + zhong.substr(0, 2) +
              "xyz\r" + "\xf5\xff\x80" + "q\r" + "ab\x81" + "cd\r" + "x\xc0\xaf" + "y\r"},
+        {"bytes that join those before them", true, false,
+         "\xcc" + left + right + "\x80" + "z\r" + "x\xcc" + left + right + "\x80" + "z\r" +
+             "\xe4" + left + right + "\xb8\xad" + "w\r"},
         {"a UTF-8 sequence across the reader's 256 bytes", true, false,
          std::string(255, 'u') + e_acute + "v\r" + std::string(254, 'w') + zhong + "\r"},
         {"single bytes from 128 up without UTF-8", false, false,
