@@ -72,18 +72,21 @@ constexpr const char* statements[] = {
 int level = 1;
 
 // The working stores of one invocation; each call has its own, so nested
-// macro levels share nothing.
+// macro levels share nothing. The stores start as empty texts and are not
+// filled beyond that (every line runs one, so that would be a cost of every
+// line); words are set by split_words before any use.
 struct Invocation {
-    char line[line_size] = {};
-    char keyword[keyword_size] = {};
+    Invocation() { line[0] = keyword[0] = whole[0] = 0; }
+    char line[line_size];
+    char keyword[keyword_size];
     char* rest = nullptr;
     bool dot = false;
     bool from_caller = false;
     macro::MacroRecord* open_macro = nullptr;
-    char* words[word_slots] = {};
+    char* words[word_slots];
     // While the part before a "|" stands alone in line: the whole line, and
     // in it what follows the "|".
-    char whole[line_size] = {};
+    char whole[line_size];
     char* right = nullptr;
     OutputPipe pipe;
     // The line's redirection waits until its route is known (see prepare).
