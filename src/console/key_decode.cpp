@@ -50,22 +50,26 @@ bool high_character(unsigned char byte) {
     return byte >= 0x80 && (byte < KeyF1 || byte > KeyEnd);
 }
 
-int console_byte() {
-    if (taken_next == taken_used) {
-        dos::Regs r;
-        r.fn = 0x3F;
-        r.bx = 0;
-        r.cx = sizeof taken;
-        r.ds_dx = taken;
+// The next bytes from DOS into taken, once those taken before are read.
+void take_from_dos() {
+    dos::Regs r;
+    r.fn = 0x3F;
+    r.bx = 0;
+    r.cx = sizeof taken;
+    r.ds_dx = taken;
+    dos::doscall(&r);
+    taken_used = r.ax <= sizeof taken ? r.ax : 0;
+    taken_next = 0;
+    if (taken_used == 0) {
+        r.fn = 0x07; // no run to be had: one byte as 07h gives it
         dos::doscall(&r);
-        taken_used = r.ax <= sizeof taken ? r.ax : 0;
-        taken_next = 0;
-        if (taken_used == 0) {
-            r.fn = 0x07; // no run to be had: one byte as 07h gives it
-            dos::doscall(&r);
-            return r.al;
-        }
+        taken[0] = static_cast<char>(r.al);
+        taken_used = 1;
     }
+}
+
+int console_byte() {
+    if (taken_next == taken_used) take_from_dos();
     return static_cast<unsigned char>(taken[taken_next++]);
 }
 
@@ -237,6 +241,8 @@ size_t text_key_size(unsigned char lead) {
 }
 
 const char* text_run(size_t* size) {
+    // Nothing held: the bytes the next key would be read from are taken.
+    if (held_used == 0 && taken_next == taken_used) take_from_dos();
     const char* run = taken + taken_next;
     size_t used = 0;
     size_t held_size = held_used == 0 ? taken_used - taken_next : 0;

@@ -48,6 +48,8 @@ size_t key_text(int key, char* out);
 // The run ends before the first byte that is or could begin any other key
 // (a control byte, DEL, ESC, 0, an editing key's byte, a UTF-8 sequence not
 // yet whole or not valid). Empty while bytes are held to be read again.
+// With nothing held, it first takes from DOS what reading the next key
+// would take (and may wait for it as that would).
 // take_text_run(size) reads the first size bytes of it; text_key_size gives
 // the size of the character that begins with a byte of the run.
 const char* text_run(size_t* size);
