@@ -96,6 +96,10 @@ struct Index {
     uint64_t next = 0;
     uint64_t line_start = 0;
     bool complete = false;
+    // The first lookup in a state of the file only searches: a start-up
+    // that looks for one name need not record all the others; the next
+    // lookup that needs the file makes the index.
+    bool searched = false;
     // The headers in the order of the file; those from hashed on are not in
     // the slots yet (a scan only collects them: a start-up that looks for
     // one name need not hash them all).
@@ -170,15 +174,18 @@ const Entry* find_entry(Key key) {
     return slot != 0 ? &index.entries[slot - 1] : nullptr;
 }
 
-// A header's name (in the block, at most 8 characters), in the order of the
-// file; a name holding a NUL is left out. False without memory.
-bool add_name(const char* name, size_t length, uint64_t body) {
-    Key key;
-    unsigned upper = 0;
-    if (!key_in_block(name, length, &key, &upper)) return true;
+// A header's name, in the order of the file: its key, which of its letters
+// the file writes in upper case, where its body begins. False without
+// memory.
+bool add_entry(Key key, unsigned upper, uint64_t body) {
     if (index.count == index.room) {
         if (index.room >= UINT32_MAX / 2) return false; // a slot holds a 32-bit number
-        size_t room = index.room == 0 ? 1024 : 2 * index.room;
+        // Room at first for a header every 128 bytes of the file: one
+        // block of memory for most files, whose pages are touched only as
+        // far as the entries go.
+        size_t first_room = index.stamp.size / 128 > 1024 ? index.stamp.size / 128 : 1024;
+        if (first_room > UINT32_MAX / 4) first_room = UINT32_MAX / 4;
+        size_t room = index.room == 0 ? first_room : 2 * index.room;
         auto* grown = static_cast<Entry*>(std::realloc(index.entries, room * sizeof(Entry)));
         if (grown == nullptr) return false;
         index.entries = grown;
@@ -197,6 +204,7 @@ void start_index(const dos::FileStamp& stamp) {
     index.next = 0;
     index.line_start = 0;
     index.complete = false;
+    index.searched = false;
     index.count = 0;
     index.hashed = 0;
     if (index.slots != nullptr) std::memset(index.slots, 0, index.slot_count * sizeof(uint32_t));
@@ -260,6 +268,35 @@ inline __attribute__((always_inline)) Piece piece_at(const char* text, size_t le
     return piece;
 }
 
+// Header and name lines are short: a line whose line feed comes within its
+// first 16 bytes is taken at once. Its length with the line feed, its
+// characters without the line feed (and a CR before it) in size; 0 when the
+// line feed is not among the first 16 of the n bytes at p. The block has
+// room to read 16 bytes from any place in it.
+inline __attribute__((always_inline)) size_t short_line(const char* p, size_t n, size_t* size) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t high = 0x8080808080808080u;
+    uint64_t a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + sizeof a, sizeof b);
+    a ^= '\n' * ones;
+    b ^= '\n' * ones;
+    // The lowest flag of each is a true line feed.
+    uint64_t in_a = (a - ones) & ~a & high;
+    uint64_t in_b = (b - ones) & ~b & high;
+    size_t k; // the line feed is at p + k
+    if (in_a != 0) {
+        k = static_cast<size_t>(__builtin_ctzll(in_a)) / 8;
+    } else if (in_b != 0) {
+        k = 8 + static_cast<size_t>(__builtin_ctzll(in_b)) / 8;
+    } else {
+        return 0;
+    }
+    if (k >= n) return 0; // past the text in the block
+    *size = k - (k > 0 && p[k - 1] == '\r' ? 1 : 0);
+    return k + 1;
+}
+
 // The last line feed among the n bytes at text, or null. Lines are short,
 // so the search from the back ends soon.
 const char* last_line_feed(const char* text, size_t n) {
@@ -272,12 +309,16 @@ const char* last_line_feed(const char* text, size_t n) {
 enum class Scan { Found, Missing, Stopped, Failed };
 
 // Scans the file on from where the index stands, until the header of key
-// (all of it for a null key) or the end of the text. Found gives the offset
-// of the body. poll: control-C may end the scan (Stopped).
+// (all of it for a null key) or the end of the text, and adds the headers
+// it passes to the index; or, as a search, from the file's start for key
+// alone, leaving the index as it is. Found gives the offset of the body.
+// poll: control-C may end the scan (Stopped).
 class Scanner {
   public:
+    enum Mode { Indexing, Searching };
     // reads: the control-C poll of the lookup, or null (no poll).
-    Scanner(dos::TextFile* file, ReadPoll* reads) : file_(file), reads_(reads) {}
+    Scanner(dos::TextFile* file, ReadPoll* reads, Mode mode = Indexing)
+        : file_(file), reads_(reads), indexing_(mode == Indexing) {}
 
     Scan run(const Key* key, uint64_t* body);
 
@@ -285,12 +326,18 @@ class Scanner {
     bool fill();
     bool ensure_header(uint64_t at);
     void save(uint64_t at, uint64_t line_start) {
+        if (!indexing_) return;
         index.next = at;
         index.line_start = line_start;
+    }
+    Scan ended() {
+        if (indexing_) index.complete = true;
+        return Scan::Missing;
     }
 
     dos::TextFile* file_;
     ReadPoll* reads_;
+    bool indexing_;
     uint64_t pos_ = 0; // the file offset of block[0]
     size_t used_ = 0;  // bytes in the block
     bool ended_ = false; // the block holds the end of the text
@@ -333,9 +380,9 @@ bool Scanner::ensure_header(uint64_t at) {
 }
 
 Scan Scanner::run(const Key* key, uint64_t* body) {
-    if (index.complete) return Scan::Missing;
-    uint64_t at = index.next;
-    uint64_t line_start = index.line_start;
+    if (indexing_ && index.complete) return Scan::Missing;
+    uint64_t at = indexing_ ? index.next : 0;
+    uint64_t line_start = indexing_ ? index.line_start : 0;
     if (dos::text_seek(file_, at) != 0) return Scan::Failed;
     pos_ = at;
     used_ = 0;
@@ -354,10 +401,7 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
             }
             at = pos_ + used_;
             save(at, line_start);
-            if (ended_) {
-                index.complete = true;
-                return Scan::Missing;
-            }
+            if (ended_) return ended();
             pos_ = at;
             used_ = 0;
             lf_from = at;
@@ -378,34 +422,60 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
             ++at; // an 01h inside a piece
             continue;
         }
-        save(at, line_start);
-        if (!ensure_header(at)) return failed_ ? Scan::Failed : Scan::Stopped;
-        size_t offset_in_block = static_cast<size_t>(at - pos_);
-        Piece header = piece_at(block, used_, offset_in_block);
-        const char* name = block + offset_in_block + 1;
-        size_t name_length = header.size - 1;
-        Piece last = header;
-        if (header.size == 1 && header.line_end) {
-            // The name stands alone on the next line; the text may end first.
-            if (header.next == used_ && ended_) {
-                save(pos_ + header.next, pos_ + header.next);
-                index.complete = true;
-                return Scan::Missing;
-            }
-            line_start = pos_ + header.next;
-            last = piece_at(block, used_, header.next);
-            name = block + header.next;
-            name_length = last.size;
+        if (!ensure_header(at)) {
+            save(at, line_start);
+            return failed_ ? Scan::Failed : Scan::Stopped;
         }
-        at = pos_ + last.next;
-        if (last.line_end) line_start = at;
+        size_t offset_in_block = static_cast<size_t>(at - pos_);
+        const char* header = block + offset_in_block;
+        const char* name = header + 1;
+        size_t name_length = 0;
+        size_t rest = used_ - offset_in_block;
+        size_t size = 0;
+        size_t line = short_line(header, rest, &size);
+        size_t name_line = 0;
+        if (line != 0 && size == 1) {
+            // 01h alone on its line: the name on the next.
+            name = header + line;
+            name_line = short_line(name, rest - line, &name_length);
+        }
+        if (line != 0 && size > 1) {
+            // Most headers: the name on the header's own short line.
+            name_length = size - 1;
+            at += line;
+            line_start = at;
+        } else if (name_line != 0) {
+            at += line + name_line;
+            line_start = at;
+        } else {
+            Piece first = piece_at(block, used_, offset_in_block);
+            name = header + 1;
+            name_length = first.size - 1;
+            Piece last = first;
+            if (first.size == 1 && first.line_end) {
+                // The name stands alone on the next line; the text may end
+                // first.
+                if (first.next == used_ && ended_) {
+                    save(pos_ + first.next, pos_ + first.next);
+                    return ended();
+                }
+                line_start = pos_ + first.next;
+                last = piece_at(block, used_, first.next);
+                name = block + first.next;
+                name_length = last.size;
+            }
+            at = pos_ + last.next;
+            if (last.line_end) line_start = at;
+        }
         lf_from = at;
         save(at, line_start);
         if (name_length > name_size - 1) continue;
-        size_t count = index.count;
-        if (!add_name(name, name_length, at)) return Scan::Failed;
+        Key found;
+        unsigned upper = 0;
+        if (!key_in_block(name, name_length, &found, &upper)) continue;
+        if (indexing_ && !add_entry(found, upper, at)) return Scan::Failed;
         // No header before this scan has the key, so this one is its first.
-        if (key != nullptr && index.count > count && index.entries[count].key == *key) {
+        if (key != nullptr && found == *key) {
             *body = at;
             return Scan::Found;
         }
@@ -450,6 +520,9 @@ int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPo
     } else if (const Entry* entry = find_entry(key)) {
         body = entry->more & body_mask;
         found = Scan::Found;
+    } else if (!index.searched && index.next == 0 && !index.complete) {
+        index.searched = true;
+        found = Scanner(file, &poll, Scanner::Searching).run(&key, &body);
     } else {
         found = Scanner(file, &poll).run(&key, &body);
     }
