@@ -83,6 +83,13 @@ class MacroIndex : public MacroTest {
                 EXPECT_EQ(read(path, names[i], true), plain[i]) << what << ": '" << names[i] << "'";
             }
         }
+        // Each name as the first lookup in the file, which searches without
+        // making the index, and then once more from the index made after.
+        for (size_t i = 0; i < names.size(); ++i) {
+            macro::mindex_reset();
+            EXPECT_EQ(read(path, names[i], true), plain[i]) << what << ", first: '" << names[i] << "'";
+            EXPECT_EQ(read(path, names[i], true), plain[i]) << what << ", second: '" << names[i] << "'";
+        }
     }
 };
 
@@ -145,6 +152,36 @@ TEST_F(MacroIndex, PiecesOf999Characters) {
     };
     const std::vector<std::string> names = {"foo", "bar", "x", "none"};
     for (const Case& c : cases) expect_plain_answers(c.what, c.file, names);
+}
+
+// Header and name lines of every length around 16 bytes, the span a short
+// line is taken in at once, with LF or CR LF, also where the text ends
+// inside them or a NUL or CR stands in the name.
+TEST_F(MacroIndex, HeaderLinesAroundSixteenBytes) {
+    std::vector<std::string> names = {"none"};
+    std::string file;
+    for (size_t length = 0; length <= 18; ++length) {
+        std::string name(length, static_cast<char>('a' + length));
+        if (length <= 8) names.push_back(name);
+        for (const char* end : {"\n", "\r\n", "\r\r\n"}) {
+            file += "\001" + name + end + "body " + name + end;
+            file += "\001"s + end + name + end + "own " + name + end;
+        }
+    }
+    const std::string odd[] = {"\001ab\0cdef\r\n", "\001\r\nab\0c\n", "\001abc\rd\n",
+                               "\001\r\r\n", "\001\n\r\n", "\001\n\r\r\n"};
+    for (const std::string& header : odd) {
+        expect_plain_answers("odd header", file + header + "x\n\001ab\nlast\n", names);
+    }
+    expect_plain_answers("all lengths", file, names);
+    // The text ends inside a header line or its name line, at each place.
+    std::string tail = "\001\r\nabcdefghijklmnop\r\n";
+    for (size_t cut = 1; cut <= tail.size(); ++cut) {
+        expect_plain_answers("ends at " + std::to_string(cut), "\001x\nx\n" + tail.substr(0, cut),
+                             {"x", "abcdefgh", "", "none"});
+        expect_plain_answers("ends at " + std::to_string(cut) + " of a header line",
+                             "\001x\nx\n\001" + tail.substr(3, cut), {"x", "abcdefgh", "none"});
+    }
 }
 
 // The body limit holds through the index as in the plain reader.
