@@ -16,7 +16,10 @@
 //   it when that is there already. After a CR that ends what was taken, the
 //   next byte is looked at the same way, when it is there already, to see
 //   whether it is a LF. Nothing past the line being read ever leaves the
-//   pipe, so sync has nothing to give back.
+//   pipe, so sync has nothing to give back. One look serves the lines it
+//   showed, one read each: the copy is kept while every take matches it,
+//   and dropped whenever another reader may take from the pipe (a child,
+//   a redirection of handle 0).
 // - Anything else (a pipe elsewhere, a socket, a device), or a pipe when no
 //   private pipe can be had, is read one byte at a time; after a CR the
 //   next byte is read too when it is there already, and kept for the next
@@ -52,10 +55,12 @@ size_t block_next = 0;
 size_t block_end = 0;
 
 // How much of a pipe is looked at for the end of a line; a longer line is
-// taken in pieces of this size.
-constexpr size_t peek_capacity = 4096;
-static_assert(peek_capacity <= block_capacity, "a line taken fits the block");
+// taken in pieces of this size. The bytes of the last look not taken yet,
+// a copy of what comes next in the pipe, lie from peek_next to peek_end.
+constexpr size_t peek_capacity = block_capacity;
 char peeked[peek_capacity];
+size_t peek_next = 0;
+size_t peek_end = 0;
 // The private pipe that tee fills (read end, write end), made when first
 // needed; always empty between two looks.
 int peek_pipe[2] = {-1, -1};
@@ -105,6 +110,11 @@ bool read_into_block(size_t size) {
     }
 }
 
+// The copy of the pipe's next bytes is no longer trusted.
+void forget_look() {
+    peek_next = peek_end = 0;
+}
+
 #ifdef __linux__
 void close_peek_pipe() {
     for (int& fd : peek_pipe) {
@@ -131,6 +141,7 @@ bool open_peek_pipe() {
 // 0 at the end of input (or, without wait, when none is there), -1 when
 // tee cannot look at handle 0.
 long peek(size_t size, bool wait) {
+    forget_look();
     if (!open_peek_pipe()) return -1;
     long n;
     for (;;) {
@@ -147,7 +158,27 @@ long peek(size_t size, bool wait) {
         }
         got += r;
     }
+    peek_end = static_cast<size_t>(n);
     return n;
+}
+
+// Reads exactly size bytes of the pipe into the block, as far as it gives
+// them; the copy goes on to serve only when they are the bytes it showed.
+// The count read.
+size_t take_looked(size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        long n = host::read(0, block + got, size - got);
+        if (n <= 0) break; // another reader of the pipe took them
+        got += static_cast<size_t>(n);
+    }
+    taken_from_host(got);
+    if (got == size && std::memcmp(block, peeked + peek_next, size) == 0) {
+        peek_next += size;
+    } else {
+        forget_look();
+    }
+    return got;
 }
 
 // The length of the line at the start of text: through its LF, or through
@@ -163,20 +194,19 @@ size_t line_length(const char* text, size_t size) {
 // Takes the next line of the pipe into the block: what tee showed of it,
 // taken out of the pipe by read. False at the end of input.
 bool take_line() {
-    long seen = peek(peek_capacity, true);
-    if (seen < 0) {
-        kind = Kind::Bytes;
-        return read_into_block(1);
+    const char* looked = peeked + peek_next;
+    size_t left = peek_end - peek_next;
+    // A look that ends within a line is taken again: the rest may be there.
+    if (left == 0 || (std::memchr(looked, '\n', left) == nullptr &&
+                      std::memchr(looked, '\r', left) == nullptr)) {
+        long seen = peek(peek_capacity, true);
+        if (seen < 0) {
+            kind = Kind::Bytes;
+            return read_into_block(1);
+        }
+        if (seen == 0) return false;
     }
-    if (seen == 0) return false;
-    size_t want = line_length(peeked, static_cast<size_t>(seen));
-    size_t got = 0;
-    while (got < want) {
-        long n = host::read(0, block + got, want - got);
-        if (n <= 0) break; // another reader of the pipe took them
-        got += static_cast<size_t>(n);
-    }
-    taken_from_host(got);
+    size_t got = take_looked(line_length(peeked + peek_next, peek_end - peek_next));
     block_next = 0;
     block_end = got;
     return got > 0 || read_into_block(1);
@@ -218,6 +248,14 @@ void look_past_cr() {
         if (block[block_next] == '\n') ++block_next;
         return;
     }
+#ifdef __linux__
+    if (kind == Kind::Pipe && peek_next < peek_end) {
+        // The look showed the next byte already.
+        if (peeked[peek_next] == '\n') take_looked(1);
+        block_next = block_end = 0;
+        return;
+    }
+#endif
     if (wait_readable(0) <= 0) {
         swallow_lf = true;
         return;
@@ -226,7 +264,8 @@ void look_past_cr() {
     if (kind == Kind::Pipe) {
         long seen = peek(1, false);
         if (seen == 0) swallow_lf = true;
-        if (seen == 1 && peeked[0] == '\n' && host::read(0, block, 1) == 1) taken_from_host(1);
+        if (seen == 1 && peeked[0] == '\n') take_looked(1);
+        block_next = block_end = 0;
         if (seen >= 0) return;
         kind = Kind::Bytes;
     }
@@ -275,6 +314,7 @@ Kind kind_of(const struct stat& st) {
 
 void reset() {
     block_next = block_end = 0;
+    forget_look();
     swallow_lf = false;
     stashed = -1;
     line_open = false;
@@ -348,6 +388,7 @@ bool ready() {
 
 void sync() {
     known_ready = 0; // whoever comes next may take them
+    forget_look();
     if (kind != Kind::File) return;
     if (block_next < block_end) lseek(0, -static_cast<off_t>(block_end - block_next), SEEK_CUR);
     block_next = block_end = 0;

@@ -145,6 +145,18 @@ expect_lines slow_pipe.out "a script written into the pipe in pieces" "OUT: one"
     "OUT: read OUT: the line for read" "OUT: two" "OUT: read OUT: the last line for read" \
     "OUT: three"
 
+# A child takes a line longer than the next lines of the shell together:
+# the shell then takes only its own next line, and the child after it
+# still finds the line after its own.
+{
+    printf 'com read x; echo "OUT: read $x"\n'
+    printf 'OUT: a line for read, longer than the three lines after it together\n'
+    printf 'writeln \\79UT: a\ncom read y; echo "OUT: read $y"\nOUT: b\n'
+} | run_script >long_read.out 2>long_read.err
+expect_lines long_read.out "a pipe after a child's long line" \
+    "OUT: read OUT: a line for read, longer than the three lines after it together" \
+    "OUT: a" "OUT: read OUT: b"
+
 # After exit, the rest of the pipe is the next reader's.
 printf 'writeln \\79UT: one\nexit\nafter exit\n' | { run_script 2>exit.err; cat; } >exit.out
 expect_lines exit.out "a pipe after the shell's end" "OUT: one" "after exit"
