@@ -83,14 +83,14 @@ int exec_call_init(ExecCall& call, const char* path, const char* text) {
 }
 
 // 4Dh after a child that DOS started: its code for ?errl, a control-C end
-// as a break, and the echo trace.
-void keep_child_code() {
+// as a break (unless that break is counted already), and the echo trace.
+void keep_child_code(bool break_counted = false) {
     dos::Regs r;
     r.fn = 0x4D;
     dos::doscall(&r);
     rcl = static_cast<uint8_t>(r.ax & 0xFF);
     rch = static_cast<uint8_t>(r.ax >> 8);
-    if (rch == 1) shell::raise_status(256);
+    if (rch == 1 && !break_counted) shell::raise_status(256);
     if (shell::echo_on()) console::con_printf("\nRCL = %d   RCH = %d\n", rcl, rch);
 }
 
@@ -169,9 +169,9 @@ int start_piped_comspec(const char* line, int* handle, int* child) {
     return result;
 }
 
-void wait_piped_comspec(int child) {
+void wait_piped_comspec(int child, bool break_counted) {
     dos::wait_piped(child);
-    keep_child_code();
+    keep_child_code(break_counted);
 }
 
 } // namespace launch

@@ -24,8 +24,10 @@ int run_comspec(const char* line);
 // exec recorder took the start. Otherwise the DOS error code of the start.
 int start_piped_comspec(const char* line, int* handle, int* child);
 // Waits for that child; its code is kept as every child's is (last_rcl,
-// last_rch, a control-C end as a break, the echo trace).
-void wait_piped_comspec(int child);
+// last_rch, a control-C end as a break, the echo trace), except that a
+// control-C end is no break when the control-C that caused it has been
+// counted already (break_counted).
+void wait_piped_comspec(int child, bool break_counted = false);
 
 // 4B00h with the break stub in the control-C vector; 1 on failure.
 int exec_child(dos::Regs* block);

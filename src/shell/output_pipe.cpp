@@ -25,6 +25,7 @@ struct PipeState {
     bool terminated = false;   // this pipe set ST_TERMINATE
     bool user_break = false;   // by control-C
     uint32_t break_vector = 0; // the vector outside the pipe
+    unsigned breaks_before = 0; // breaks raised before the part began
     dos::ReaderGoneHook hook = nullptr;
 };
 
@@ -87,6 +88,7 @@ int output_pipe_begin(const char* right, OutputPipe* pipe) {
     outer[nesting++] = current;
     current = PipeState{};
     current.break_vector = dos::get_break_vector();
+    current.breaks_before = breaks_raised();
     current.hook = dos::set_reader_gone_hook(on_reader_gone);
     dos::set_break_vector(dos::handler_address(on_pipe_break));
     pipe->open = true;
@@ -104,9 +106,12 @@ void output_pipe_end(OutputPipe* pipe) {
     // A goto or return that the stopped part had under way ends with it.
     constexpr uint16_t stopped_bits = ST_TERMINATE | ST_GOTO | ST_RETURN;
     if (ended.terminated) set_status_word(status_word() & static_cast<uint16_t>(~stopped_bits));
-    launch::wait_piped_comspec(pipe->child);
+    // A control-C that ended a child of the part (and the reader with it)
+    // was that child's break: the reader's end is not one more.
+    bool counted = breaks_raised() != ended.breaks_before;
+    launch::wait_piped_comspec(pipe->child, counted);
     // A reader ended by control-C has raised the break already.
-    if (ended.user_break && launch::last_rch() != 1) raise_status(256);
+    if (ended.user_break && !counted && launch::last_rch() != 1) raise_status(256);
 }
 
 } // namespace shell

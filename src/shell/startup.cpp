@@ -43,10 +43,14 @@ void run_startup_line(const char* text) {
 
 } // namespace
 
+// "[Break]" (and the question a macro asks) go to the console, also while
+// a line's output goes into a file or pipe.
 int on_break() {
     install_break_trap();
+    dos::console_output_begin();
     console::con_puts("[Break]\n");
     raise_status(256);
+    dos::console_output_end();
     return 0;
 }
 

@@ -14,6 +14,7 @@ uint16_t status = 0;
 bool echo = false;
 bool macro_running = false;
 uint16_t poll_counter = 20;
+unsigned breaks = 0;
 
 void bell() {
     dos::Regs r;
@@ -37,6 +38,7 @@ uint16_t status_word() { return status; }
 void set_status_word(uint16_t value) { status = value; }
 
 uint16_t raise_status(int code) {
+    if (code == 256) ++breaks;
     if (code > 1000) {
         status |= ST_ERROR;
     } else {
@@ -50,13 +52,18 @@ uint16_t raise_status(int code) {
     return status;
 }
 
+unsigned breaks_raised() { return breaks; }
+
 bool echo_on() { return echo; }
 void set_echo(bool on) { echo = on; }
 
 bool in_macro() { return macro_running; }
 void set_in_macro(bool on) { macro_running = on; }
 
+// The question, its bells and its erasure are the console's, wherever
+// handle 1 goes now.
 int ask_yn(const char* question) {
+    dos::console_output_begin();
     console::con_printf("\n%s?  ", question);
     dos::stream_flush();
     int key;
@@ -71,6 +78,7 @@ int ask_yn(const char* question) {
         console::con_putc(' ');
         console::con_putc('\b');
     }
+    dos::console_output_end();
     return key == 'y' ? 1 : 0;
 }
 
@@ -89,6 +97,7 @@ void status_reset() {
     echo = false;
     macro_running = false;
     poll_counter = 20;
+    breaks = 0;
 }
 
 } // namespace shell

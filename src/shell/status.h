@@ -31,6 +31,10 @@ void set_echo(bool on);
 bool in_macro();
 void set_in_macro(bool on);
 
+// How many breaks (code 256) have been raised since the start: whoever
+// must count one control-C once tells from it whether it was counted.
+unsigned breaks_raised();
+
 // Asks "\n<question>?  " and waits for y or n (bell for any other key);
 // returns 1 for yes. The question is erased afterwards.
 int ask_yn(const char* question);

@@ -69,8 +69,11 @@ bool writing_to_console() {
     return original_fds[1] < 0 || same_file(1, original_fds[1]);
 }
 
-void note_console_fault(int host_errno) {
-    if (console_fault || !writing_to_console()) return;
+// Output of the console's own (console_output_begin): nesting depth.
+int console_own = 0;
+
+void note_console_fault(int host_errno, bool to_console) {
+    if (console_fault || !(to_console || writing_to_console())) return;
     console_fault = true;
     std::string text = "hob:  output to the console could not all be written (";
     text += std::strerror(host_errno);
@@ -102,14 +105,28 @@ void flush_output() {
         internal::cursor_track(out_buffer, size);
         return;
     }
-    size_t written = write_all(1, out_buffer, size);
+    // The console's own output goes to the copy of handle 1 kept at start,
+    // and none of its faults is the file's or pipe's that handle 1 is now.
+    bool own = console_own > 0 && original_fds[1] >= 0;
+    size_t written = write_all(own ? original_fds[1] : 1, out_buffer, size);
     if (written < size) {
         int error = errno;
-        output_fault = true;
-        if (error == EPIPE) internal::reader_gone();
-        note_console_fault(error);
+        if (!own) output_fault = true;
+        if (!own && error == EPIPE) internal::reader_gone();
+        note_console_fault(error, own);
     }
-    if (out_on_screen && written > 0) internal::cursor_track(out_buffer, written);
+    bool on_screen = own ? screen_fd >= 0 && screen_fd == original_fds[1] : out_on_screen;
+    if (on_screen && written > 0) internal::cursor_track(out_buffer, written);
+}
+
+void console_output_begin() {
+    flush_output();
+    ++console_own;
+}
+
+void console_output_end() {
+    flush_output();
+    if (console_own > 0) --console_own;
 }
 
 void display_output(uint8_t ch) {

@@ -64,6 +64,15 @@ int flush_and_input();
 // Flushes everything the layer holds for handle 1.
 void flush_output();
 
+// From console_output_begin to console_output_end (they nest), what 02h,
+// 40h on handle 1 and the stream write goes to the console of the start
+// (handle 1 as it was then), whatever handle 1 is now: the break mark and
+// the break question belong to the user at the terminal, not to a file or
+// pipe that a line sent its output to. Output so far is written first at
+// both ends.
+void console_output_begin();
+void console_output_end();
+
 // The standard library's standard-output stream (the line editor's echo and
 // control sequences). Text mode: a line feed is written as CR LF. The stream
 // shares order with 02h output; stream_flush makes it visible.

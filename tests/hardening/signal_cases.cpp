@@ -244,6 +244,63 @@ HARD_CASE(signals_question_answered_from_the_console, 90) {
     remove_tree(dir);
 }
 
+// While handle 1 goes into a file or a pipe, what belongs to the console
+// comes on the terminal: "[Break]", the question, its bells and its
+// erasure; the file gets only the macro's own output. A looping macro
+// into a file (the loop is known to run once the file holds output, which
+// it gets a buffer at a time), and a macro into a pipe whose child
+// control-C ends (the reader, ended by it too, would have swallowed the
+// question).
+HARD_CASE(signals_break_and_question_on_the_console, 90) {
+    std::string dir = temp_dir();
+    write_file(dir + "/m.hob", "macros\n\x01spin\n:top\nwriteln spinning\ngoto top\n"
+                               "\x01napper\ncom znap\nwriteln after the nap\n");
+    const std::string question = "\r\nTerminate Macro?  \a";
+    std::string erasure;
+    for (int i = 0; i < 18; ++i) erasure += "\b \b";
+    Terminal t = controlling_terminal();
+    Shell sh(in_dir(dir, {"-m" + dir + "/m.hob"}), &t);
+    sh.wait_idle(hang_guard_ms);
+
+    size_t from = sh.output().size();
+    sh.type("spin >out.txt\r");
+    double deadline = now_seconds() + hang_guard_ms / 1000.0;
+    while (read_file(dir + "/out.txt").empty()) {
+        HARD_CHECK(now_seconds() < deadline, "the loop never wrote out.txt");
+        sleep_ms(2);
+    }
+    sh.wait_keys_taken();
+    sh.type("\x03");
+    from = sh.wait_output("[Break]\r\n\r\n" + question, from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
+    sh.type("y");
+    from = sh.wait_output(erasure, from, hang_guard_ms);
+    from = sh.wait_output("hob>", from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
+    // The loop's lines, the last one perhaps cut by the break, and no more.
+    std::string written = read_file(dir + "/out.txt");
+    HARD_CHECK(written.find_first_not_of("spinng\r\n") == std::string::npos &&
+                   written.find("\r\n\r\n") == std::string::npos,
+               "out.txt holds more than the loop's lines: ...%s",
+               written.substr(written.size() > 200 ? written.size() - 200 : 0).c_str());
+
+    sh.type("napper | /bin/cat\r");
+    from = sh.wait_output("napping", from, hang_guard_ms);
+    sh.wait_keys_taken();
+    sh.type("\x03");
+    from = sh.wait_output(question, from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
+    sh.type("y");
+    from = sh.wait_output(erasure, from, hang_guard_ms);
+    sh.wait_idle(hang_guard_ms);
+    HARD_CHECK(sh.output().find("after the nap", from) == std::string::npos, "the macro went on");
+    sh.type("writeln still here\r");
+    sh.wait_output("still here\r\n", from, hang_guard_ms);
+    sh.type("exit\r");
+    expect_exit_zero(sh, "questions on the console");
+    remove_tree(dir);
+}
+
 // An open that waits for the other end of a FIFO (output, append, input,
 // the macro file) and a read of a macro file whose writer says nothing:
 // control-C breaks the wait with "[Break]" alone (no complaint about the
