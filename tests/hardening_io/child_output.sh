@@ -157,7 +157,9 @@ for kind in file pipe; do
     tr -d '\r' <"$d/out" >"$d/lines"
     expect_once "$d/lines" "[Break]" "break while writing to a $kind"
     expect_once "$d/lines" "Terminate Macro?" "break while writing to a $kind"
-    expect_once "$d/lines" $'\nafter the break\n' "break while writing to a $kind: the line after it"
+    # The line after the answer follows the question's erasure, or the
+    # end of the line that the break cut (when the break came within it).
+    expect_once "$d/lines" $'after the break\n' "break while writing to a $kind: the line after it"
     # Up to the break: the banner, the macro file, started, then whole lines.
     sed -n '3,/Break/p' "$d/lines" | sed '$d' | sed '$d' | grep -v -x 'line' | grep -v -x 'started' |
         grep -q . && fail "break while writing to a $kind: other text before the break: $(show "$d/lines")"
