@@ -17,6 +17,7 @@
 #include "shell/keyword.h"
 #include "shell/status.h"
 #include "support/dos_clock.h"
+#include "support/dos_console.h"
 #include "support/dos_regs.h"
 
 namespace compute {
@@ -188,7 +189,11 @@ bool input(int count, char** words) {
         shell::raise_status(code_input);
         return false;
     }
+    // What the editor shows (the echo, its bells and erasures) is the
+    // console's, also while this line's output goes into a file or pipe.
+    dos::console_output_begin();
     console::edit_line(input_store, console::CompleteFor::Files);
+    dos::console_output_end();
     store(words[1], input_store);
     return input_store[0] != 0;
 }

@@ -770,3 +770,26 @@ out:
 |hob>dir >x
 |MSDOS error:  access denied while invoking command.com
 exit: 1
+
+#### a line read while the output goes into a file is typed and edited on the screen
+# The editor's echo, bells and erasures are the console's: the file gets
+# only what the line itself writes there.
+args: -mnothing
+keys: ?input v >typed.txt<enter>
+keys: hellx<bs>o<left><left><left><left><left><left><enter>
+keys: writeln [%v%]>>typed.txt<enter>
+keys: exit<enter>
+out:
+|HOB version 1.1
+|macro file is nothing
+|
+|hob>?input v >typed.txt
+|hello
+|
+|hob>writeln [%v%]>>typed.txt
+|
+|hob>exit
+exit: 0
+bells: 1
+file-check-crlf: typed.txt
+|[hello]

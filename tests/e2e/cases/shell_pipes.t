@@ -147,6 +147,7 @@ file: macros.hob
 |:top writeln a line that never ends
 |goto top
 |\x01hobinit
+# The line ?input reads is typed on the screen, not into the pipe.
 keys: forever | cat >/dev/null<enter>
 keys: <enter>
 keys-nowait: <taken><ctrl-c>
@@ -158,6 +159,7 @@ out:
 |macro file is macros.hob
 |
 |hob>forever | cat >/dev/null
+|
 |
 |
 |hob>writeln after | cat
