@@ -96,10 +96,6 @@ struct Index {
     uint64_t next = 0;
     uint64_t line_start = 0;
     bool complete = false;
-    // The first lookup in a state of the file only searches: a start-up
-    // that looks for one name need not record all the others; the next
-    // lookup that needs the file makes the index.
-    bool searched = false;
     // The headers in the order of the file; those from hashed on are not in
     // the slots yet (a scan only collects them: a start-up that looks for
     // one name need not hash them all).
@@ -204,7 +200,6 @@ void start_index(const dos::FileStamp& stamp) {
     index.next = 0;
     index.line_start = 0;
     index.complete = false;
-    index.searched = false;
     index.count = 0;
     index.hashed = 0;
     if (index.slots != nullptr) std::memset(index.slots, 0, index.slot_count * sizeof(uint32_t));
@@ -309,16 +304,12 @@ const char* last_line_feed(const char* text, size_t n) {
 enum class Scan { Found, Missing, Stopped, Failed };
 
 // Scans the file on from where the index stands, until the header of key
-// (all of it for a null key) or the end of the text, and adds the headers
-// it passes to the index; or, as a search, from the file's start for key
-// alone, leaving the index as it is. Found gives the offset of the body.
-// poll: control-C may end the scan (Stopped).
+// (all of it for a null key) or the end of the text. Found gives the offset
+// of the body. poll: control-C may end the scan (Stopped).
 class Scanner {
   public:
-    enum Mode { Indexing, Searching };
     // reads: the control-C poll of the lookup, or null (no poll).
-    Scanner(dos::TextFile* file, ReadPoll* reads, Mode mode = Indexing)
-        : file_(file), reads_(reads), indexing_(mode == Indexing) {}
+    Scanner(dos::TextFile* file, ReadPoll* reads) : file_(file), reads_(reads) {}
 
     Scan run(const Key* key, uint64_t* body);
 
@@ -326,18 +317,16 @@ class Scanner {
     bool fill();
     bool ensure_header(uint64_t at);
     void save(uint64_t at, uint64_t line_start) {
-        if (!indexing_) return;
         index.next = at;
         index.line_start = line_start;
     }
     Scan ended() {
-        if (indexing_) index.complete = true;
+        index.complete = true;
         return Scan::Missing;
     }
 
     dos::TextFile* file_;
     ReadPoll* reads_;
-    bool indexing_;
     uint64_t pos_ = 0; // the file offset of block[0]
     size_t used_ = 0;  // bytes in the block
     bool ended_ = false; // the block holds the end of the text
@@ -380,9 +369,9 @@ bool Scanner::ensure_header(uint64_t at) {
 }
 
 Scan Scanner::run(const Key* key, uint64_t* body) {
-    if (indexing_ && index.complete) return Scan::Missing;
-    uint64_t at = indexing_ ? index.next : 0;
-    uint64_t line_start = indexing_ ? index.line_start : 0;
+    if (index.complete) return Scan::Missing;
+    uint64_t at = index.next;
+    uint64_t line_start = index.line_start;
     if (dos::text_seek(file_, at) != 0) return Scan::Failed;
     pos_ = at;
     used_ = 0;
@@ -473,7 +462,7 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
         Key found;
         unsigned upper = 0;
         if (!key_in_block(name, name_length, &found, &upper)) continue;
-        if (indexing_ && !add_entry(found, upper, at)) return Scan::Failed;
+        if (!add_entry(found, upper, at)) return Scan::Failed;
         // No header before this scan has the key, so this one is its first.
         if (key != nullptr && found == *key) {
             *body = at;
@@ -520,9 +509,6 @@ int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPo
     } else if (const Entry* entry = find_entry(key)) {
         body = entry->more & body_mask;
         found = Scan::Found;
-    } else if (!index.searched && index.next == 0 && !index.complete) {
-        index.searched = true;
-        found = Scanner(file, &poll, Scanner::Searching).run(&key, &body);
     } else {
         found = Scanner(file, &poll).run(&key, &body);
     }

@@ -83,8 +83,8 @@ class MacroIndex : public MacroTest {
                 EXPECT_EQ(read(path, names[i], true), plain[i]) << what << ": '" << names[i] << "'";
             }
         }
-        // Each name as the first lookup in the file, which searches without
-        // making the index, and then once more from the index made after.
+        // Each name as the first lookup in a fresh index, which stops the
+        // scan at its header, and then once more from the index so made.
         for (size_t i = 0; i < names.size(); ++i) {
             macro::mindex_reset();
             EXPECT_EQ(read(path, names[i], true), plain[i]) << what << ", first: '" << names[i] << "'";
