@@ -43,14 +43,10 @@ static_assert(block_size > 2 * header_reach);
 using Key = NameKey;
 static_assert(name_size - 1 == sizeof(Key));
 
-Key key_of(const char* name, size_t length, unsigned* upper = nullptr) {
-    return name_key(name, length, upper);
-}
-
-// The same for a name inside the block, which has room behind its end: the
-// eight bytes are taken whole and those past the name cleared.
-// False when the name holds a NUL (no such name is ever looked for).
-bool key_in_block(const char* name, size_t length, Key* key, unsigned* upper) {
+// The bytes of a name inside the block, which has room behind its end: the
+// eight bytes are taken whole and those past the name cleared. False when
+// the name holds a NUL (no such name is ever looked for).
+bool name_in_block(const char* name, size_t length, uint64_t* raw) {
     constexpr uint64_t ones = 0x0101010101010101u;
     constexpr uint64_t high = 0x8080808080808080u;
     uint64_t x;
@@ -58,32 +54,37 @@ bool key_in_block(const char* name, size_t length, Key* key, unsigned* upper) {
     uint64_t mask = length < sizeof x ? (uint64_t{1} << (8 * length)) - 1 : ~uint64_t{0};
     // The lowest flag of a zero byte is always a true one.
     if (((x - ones) & ~x & high & mask) != 0) return false;
-    *key = fold_key(x & mask, upper);
+    *raw = x & mask;
     return true;
 }
 
+// Whether the name with these bytes has key: bytes that differ in more than
+// the bit that tells a letter's case rule it out at once.
+inline bool same_key(uint64_t raw, Key key) {
+    constexpr uint64_t case_bits = 0x2020202020202020u;
+    return ((raw ^ key) & ~case_bits) == 0 && fold_key(raw) == key;
+}
 
-// The rest of an entry in one number: the offset of the body (files up to
-// 2^48 bytes are indexed), which letters of the name the file writes in
-// upper case, and whether the entry is the first of its key in the file.
-constexpr int case_shift = 48;
-constexpr uint64_t body_mask = (uint64_t{1} << case_shift) - 1;
-constexpr uint64_t first_flag = uint64_t{1} << 63;
-constexpr uint64_t largest_file = body_mask;
+// Files up to 4 GiB are indexed: an entry keeps the offset of the body in
+// 32 bits. The name is kept as the file writes it (its key is folded from
+// it when needed), so that an entry takes 12 bytes: the entries of a large
+// file are the most memory a lookup touches.
+constexpr uint64_t largest_file = UINT32_MAX;
 
 struct Entry {
-    Key key;
-    uint64_t more; // body | upper-case letters << case_shift | first_flag
+    uint32_t low;  // the name's first four bytes
+    uint32_t high; // and its last four
+    uint32_t body;
 };
+static_assert(sizeof(Entry) == 12);
+
+inline uint64_t raw_of(const Entry& entry) { return uint64_t{entry.high} << 32 | entry.low; }
 
 // The name as the file writes it.
 std::string name_of(const Entry& entry) {
     char name[sizeof(Key)];
-    std::memcpy(name, &entry.key, sizeof name);
-    unsigned upper = static_cast<unsigned>(entry.more >> case_shift) & 0xFF;
-    for (size_t i = 0; i < sizeof name; ++i) {
-        if (upper & (1u << i)) name[i] = shell::fold_upper(name[i]);
-    }
+    uint64_t raw = raw_of(entry);
+    std::memcpy(name, &raw, sizeof name);
     return std::string(name, strnlen(name, sizeof name));
 }
 
@@ -122,7 +123,7 @@ uint32_t* probe(Key key, uint32_t hash) {
     size_t mask = index.slot_count - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         uint32_t slot = index.slots[i];
-        if (slot == 0 || index.entries[slot - 1].key == key) return &index.slots[i];
+        if (slot == 0 || same_key(raw_of(index.entries[slot - 1]), key)) return &index.slots[i];
     }
 }
 
@@ -141,8 +142,8 @@ bool grow_slots(size_t entries) {
     return true;
 }
 
-// Puts the entries collected since the last time into the slots; a later
-// entry of a key already there is not its first. The slot of an entry a
+// Puts the entries collected since the last time into the slots, where a
+// later entry of a key already there is not put. The slot of an entry a
 // few places on is fetched ahead, since the slots are visited at random.
 bool hash_pending() {
     if (index.hashed == index.count) return true;
@@ -151,14 +152,12 @@ bool hash_pending() {
     size_t mask = index.slot_count - 1;
     for (; index.hashed < index.count; ++index.hashed) {
         if (index.hashed + ahead < index.count) {
-            __builtin_prefetch(&index.slots[hash_of(index.entries[index.hashed + ahead].key) & mask]);
+            Key later = fold_key(raw_of(index.entries[index.hashed + ahead]));
+            __builtin_prefetch(&index.slots[hash_of(later) & mask]);
         }
-        Entry& entry = index.entries[index.hashed];
-        uint32_t hash = hash_of(entry.key);
-        uint32_t* slot = probe(entry.key, hash);
-        if (*slot != 0) continue;
-        *slot = static_cast<uint32_t>(index.hashed + 1);
-        entry.more |= first_flag;
+        Key key = fold_key(raw_of(index.entries[index.hashed]));
+        uint32_t* slot = probe(key, hash_of(key));
+        if (*slot == 0) *slot = static_cast<uint32_t>(index.hashed + 1);
     }
     return true;
 }
@@ -170,10 +169,9 @@ const Entry* find_entry(Key key) {
     return slot != 0 ? &index.entries[slot - 1] : nullptr;
 }
 
-// A header's name, in the order of the file: its key, which of its letters
-// the file writes in upper case, where its body begins. False without
-// memory.
-bool add_entry(Key key, unsigned upper, uint64_t body) {
+// A header's name (its bytes), in the order of the file, and where its body
+// begins. False without memory.
+bool add_entry(uint64_t raw, uint64_t body) {
     if (index.count == index.room) {
         if (index.room >= UINT32_MAX / 2) return false; // a slot holds a 32-bit number
         // Room at first for a header every 128 bytes of the file: one
@@ -188,8 +186,9 @@ bool add_entry(Key key, unsigned upper, uint64_t body) {
         index.room = room;
     }
     Entry& entry = index.entries[index.count++];
-    entry.key = key;
-    entry.more = body | uint64_t{upper} << case_shift;
+    entry.low = static_cast<uint32_t>(raw);
+    entry.high = static_cast<uint32_t>(raw >> 32);
+    entry.body = static_cast<uint32_t>(body);
     return true;
 }
 
@@ -459,12 +458,11 @@ Scan Scanner::run(const Key* key, uint64_t* body) {
         lf_from = at;
         save(at, line_start);
         if (name_length > name_size - 1) continue;
-        Key found;
-        unsigned upper = 0;
-        if (!key_in_block(name, name_length, &found, &upper)) continue;
-        if (!add_entry(found, upper, at)) return Scan::Failed;
+        uint64_t raw;
+        if (!name_in_block(name, name_length, &raw)) continue;
+        if (!add_entry(raw, at)) return Scan::Failed;
         // No header before this scan has the key, so this one is its first.
-        if (key != nullptr && found == *key) {
+        if (key != nullptr && same_key(raw, *key)) {
             *body = at;
             return Scan::Found;
         }
@@ -501,13 +499,13 @@ int mfind(dos::TextFile* file, const char* name, char* buffer, int limit, ReadPo
     if (length > name_size - 1 || limit != static_cast<int>(buffer_size) || !index_for(file)) {
         return mload(file, name, buffer, limit, poll);
     }
-    Key key = key_of(name, length);
+    Key key = name_key(name, length);
     uint64_t body = 0;
     Scan found = Scan::Failed;
     if (!hash_pending()) {
         found = Scan::Failed;
     } else if (const Entry* entry = find_entry(key)) {
-        body = entry->more & body_mask;
+        body = entry->body;
         found = Scan::Found;
     } else {
         found = Scanner(file, &poll).run(&key, &body);
@@ -534,7 +532,8 @@ void mindex_names(dos::TextFile* file, std::vector<std::string>& names) {
     }
     for (size_t i = 0; i < index.count; ++i) {
         const Entry& entry = index.entries[i];
-        if ((entry.more & first_flag) == 0) continue;
+        Key key = fold_key(raw_of(entry));
+        if (*probe(key, hash_of(key)) != i + 1) continue; // not the first of its name
         std::string name = name_of(entry);
         if (callable(name.c_str())) names.push_back(name);
     }
