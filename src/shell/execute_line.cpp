@@ -79,6 +79,7 @@ struct Invocation {
     Invocation() { line[0] = keyword[0] = whole[0] = 0; }
     char line[line_size];
     char keyword[keyword_size];
+    size_t keyword_length = 0;
     char* rest = nullptr;
     bool dot = false;
     bool from_caller = false;
@@ -144,6 +145,9 @@ Next prepare(Invocation& inv) {
     // A first word longer than the keyword store is cut to it; the length
     // test below then refuses it.
     inv.rest = keyword_span(inv.line, inv.keyword, keyword_size);
+    // The span's characters, as far as the store holds them.
+    size_t spanned = static_cast<size_t>(inv.rest - inv.line);
+    inv.keyword_length = spanned < keyword_size - 1 ? spanned : keyword_size - 1;
     if (inv.keyword[0] == 0) {
         take_route(inv, Route::Own); // nothing runs, but a redirection makes its file
         return Next::EndOfLine;
@@ -289,6 +293,7 @@ Next extension_trap(Invocation& inv, const char* extension) {
     std::strcat(rewritten, inv.line);
     std::strcpy(inv.line, rewritten);
     std::strcpy(inv.keyword, "exttrap");
+    inv.keyword_length = 7;
     inv.rest = inv.line + 7;
     return Next::Macro;
 }
@@ -320,7 +325,7 @@ Next classify(Invocation& inv) {
         }
         return extension_trap(inv, extension);
     }
-    if (std::strlen(inv.keyword) > 8) {
+    if (inv.keyword_length > 8) {
         if (take_route(inv, Route::Own) != Next::Continue) return Next::EndOfLine;
         raise_status(1009);
         console::con_printf("HOB Error:  keyword '%s' too long\n", inv.keyword);
@@ -329,8 +334,10 @@ Next classify(Invocation& inv) {
     return Next::Continue;
 }
 
+// A keyword holds no blank, so it is the word only when both are as long.
 bool is_statement(const Invocation& inv, const char* word) {
-    return fold_lower(inv.keyword[0]) == word[0] && kwmatch(inv.keyword, word);
+    return fold_lower(inv.keyword[0]) == word[0] && inv.keyword_length == std::strlen(word) &&
+           kwmatch(inv.keyword, word);
 }
 
 // The statements goto, return and abort; only a macro line may use them.
