@@ -334,10 +334,16 @@ Next classify(Invocation& inv) {
     return Next::Continue;
 }
 
-// A keyword holds no blank, so it is the word only when both are as long.
+// A keyword holds no blank, so it is the word (written in small letters)
+// only when both are as long and the letters are the same but for case.
 bool is_statement(const Invocation& inv, const char* word) {
-    return fold_lower(inv.keyword[0]) == word[0] && inv.keyword_length == std::strlen(word) &&
-           kwmatch(inv.keyword, word);
+    if (fold_lower(inv.keyword[0]) != word[0] || inv.keyword_length != std::strlen(word)) {
+        return false;
+    }
+    for (size_t i = 1; i < inv.keyword_length; ++i) {
+        if (fold_lower(inv.keyword[i]) != word[i]) return false;
+    }
+    return true;
 }
 
 // The statements goto, return and abort; only a macro line may use them.
