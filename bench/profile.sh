@@ -4,7 +4,8 @@
 #   bench/profile.sh [BUILD] WORKLOAD [perf|callgrind]
 #
 # WORKLOAD: startup, missing, output, comspec, macro, names, install,
-# script or output1m (the workloads of run.sh). The shell is built once
+# script, output1m or start1m (the workloads of run.sh; start1m is row 10's
+# start-up with the 1 MiB macro file whose hobinit is last). The shell is built once
 # more from the same source, optimized as the release is but with symbols
 # and frame pointers, into BUILD/bench/prof. perf (the default when it may
 # sample this user's processes) shows wall-clock time, system calls
@@ -36,7 +37,8 @@ names) script=names.txt args=(-mloop.hob) ;;
 install) script=inst_true.txt args=(-mnothing) ;;
 script) script=script.txt args=(-mnothing) ;;
 output1m) script=out1m.txt args=(-mout1m.hob) ;;
-*) die "usage: bench/profile.sh [BUILD] startup|missing|output|comspec|macro|names|install|script|output1m [perf|callgrind]" ;;
+start1m) script=exit.txt args=(-mbig-v1-1m.hob) ;;
+*) die "usage: bench/profile.sh [BUILD] startup|missing|output|comspec|macro|names|install|script|output1m|start1m [perf|callgrind]" ;;
 esac
 if [ -z "$TOOL" ]; then
     TOOL=callgrind
@@ -50,6 +52,7 @@ cmake --build "$PROF" --target hob -j "$(getconf _NPROCESSORS_ONLN 2>/dev/null |
     >/dev/null || die "cannot build the profiling shell in $PROF"
 build_tools
 make_workloads
+[ "$WORKLOAD" = start1m ] && make_lookup_workloads
 
 data="$OUT/prof-$WORKLOAD"
 dir="$WORK"
