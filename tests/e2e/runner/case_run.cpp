@@ -2,7 +2,8 @@
 //
 // The shell writes one 'R' on its sync pipe each time it waits for a key.
 // Every keys: step first takes one such 'R' (a <wait> inside a step takes
-// another); keys-nowait: steps take none. After the last step the runner
+// another); keys-nowait: steps take none. Keys written to the terminal make
+// every 'R' seen before them void. After the last step the runner
 // <until:TEXT> waits until the output that came after the keys before it
 // holds TEXT; <taken> until the shell has read every key sent and is out of
 // its read mode (its terminal signals again). After the last step the runner
@@ -213,6 +214,11 @@ class Session {
             ssize_t wrote = write(fd, pending_.data(), pending_.size());
             if (wrote > 0) {
                 pending_.erase(0, static_cast<size_t>(wrote));
+                // An 'R' the shell wrote before these keys reached it says
+                // nothing of them (one written during a <pause>, say): a
+                // later step, or the end, waits for one written after.
+                // pump() took every 'R' there was just before this write.
+                if (!test_.stdin_pipe) tokens_ = 0;
                 // What the shell wrote in answer to these keys comes after this.
                 sent_at_ = output_.size();
                 continue;

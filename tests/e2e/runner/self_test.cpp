@@ -559,6 +559,19 @@ out:
 |unknown: c
 |$
 
+#### an R from before keys is not taken for the shell waiting after them
+args: --fake-shell
+keys-nowait: a<pause:50>b<pause:50><enter>sleep 300<enter>
+keys: c<enter>
+out:
+|fake shell
+|$ ab
+|unknown: ab
+|$ sleep 300
+|$ c
+|unknown: c
+|$
+
 #### keys wait for the output the keys before them made
 args: --fake-shell
 keys-nowait: ab<enter><until:unknown: ab\r\n>c<enter>
@@ -677,6 +690,7 @@ const FakeExpectation fake_expectations[] = {
     {"wait inside a step takes another R", true, {}},
     {"wait inside a step fails when no R comes", false, {"no 'R' came"}},
     {"a pause and keys sent without waiting", true, {}},
+    {"an R from before keys is not taken for the shell waiting after them", true, {}},
     {"keys wait for the output the keys before them made", true, {}},
     {"keys wait until the shell has read those before them", true, {}},
     {"output that never comes fails clearly",
