@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -333,10 +334,18 @@ void discard_input() {
 // Stops the program's whole process group, as control-Z at the terminal
 // would, unless control-Z was ignored at start; the system does not stop an
 // orphaned group (no job-control shell could continue it). Then, continued
-// or not stopped at all, the child goes on.
+// or not stopped at all, the child goes on: it is continued unless that has
+// been done already (fg continues the whole group). A second SIGCONT would
+// undo a stop the child has made again since, and it lands in the middle
+// of whatever the running child does (a sanitizer's end-of-run check that
+// stops its own threads spins for ever on it).
 void stop_with_child(int pid) {
     if (!ignored_at_start(SIGTSTP)) kill(0, SIGTSTP);
-    if (pid > 0) kill(pid, SIGCONT);
+    if (pid <= 0) return;
+    siginfo_t info{};
+    bool continued = host::wait_id(pid, &info, WCONTINUED | WNOHANG) == 0 &&
+                     info.si_pid == pid && info.si_code == CLD_CONTINUED;
+    if (!continued) kill(pid, SIGCONT);
 }
 
 // Called in the user's mode, before the shell's mode comes back. The
