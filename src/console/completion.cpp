@@ -168,11 +168,7 @@ bool holds_any(std::string_view text, std::string_view characters) {
 // the line or in a listing it would move the cursor or command the
 // terminal.
 bool holds_control(std::string_view name) {
-    for (char ch : name) {
-        unsigned char byte = static_cast<unsigned char>(ch);
-        if (byte < ' ' || byte == 0x7F) return true;
-    }
-    return false;
+    return support::holds_control_byte(name.data(), name.size());
 }
 
 // The quote text needs, 0 for none.

@@ -113,16 +113,6 @@ void say_errno(const char* what, int error, bool in_handler) {
 
 // ---- Reading --------------------------------------------------------------
 
-// A byte the editor takes for a key (below 20h, or 7Fh): a line holding one
-// is not the text of a typed line, and recalled it would be shown to the
-// terminal as a control sequence.
-bool holds_control_byte(std::string_view line) {
-    return std::any_of(line.begin(), line.end(), [](char ch) {
-        unsigned char byte = static_cast<unsigned char>(ch);
-        return byte < 0x20 || byte == 0x7F;
-    });
-}
-
 // The last max_lines lines of text that are not empty and hold no control
 // byte, each without its CR LF, and cut to max_length bytes between two
 // characters (a UTF-8 character is never cut in two).
@@ -133,7 +123,7 @@ void take_lines(std::string_view text, std::vector<std::string>& lines, size_t m
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || holds_control_byte(line)) continue;
+        if (line.empty() || support::holds_control_byte(line.data(), line.size())) continue;
         lines.emplace_back(
             line.substr(0, support::character_boundary(line.data(), line.size(), max_length)));
     }

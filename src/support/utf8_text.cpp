@@ -217,6 +217,14 @@ size_t printable_ascii_run(const char* text, size_t size) {
     return n;
 }
 
+bool holds_control_byte(const char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 bool utf8_text() {
     return utf8_flag;
 }

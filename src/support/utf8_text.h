@@ -30,6 +30,11 @@ bool utf8_prefix(const char* bytes, size_t size);
 // ASCII, 20h to 7Eh: one character each in every locale.
 size_t printable_ascii_run(const char* text, size_t size);
 
+// Whether text holds a control byte (below 20h, or 7Fh): shown to a
+// terminal it would move the cursor or command the terminal, and the
+// editor takes it for a key.
+bool holds_control_byte(const char* text, size_t size);
+
 // The UTF-8 form of a code point (below 110000h) into out, which holds 4
 // bytes; its length.
 size_t utf8_encode(char32_t code_point, char* out);
