@@ -432,8 +432,8 @@ Insertion completion_insertion(const Completion& completion) {
     }
     // A common beginning of two UTF-8 names may end inside a character they
     // both begin.
-    common.resize(support::character_boundary(all[0].text.data(), all[0].text.size(),
-                                              common.size()));
+    common.resize(
+        support::character_boundary(all[0].text.data(), all[0].text.size(), common.size()));
     if (common.size() < completion.word.size()) return insertion;
     for (char ch : common.substr(completion.word.size())) {
         insertion.text.push_back(ch);
